@@ -1,0 +1,27 @@
+# The two commands of the README: `make play` and `make test`. Both install
+# what is missing (Debian packages), configure and build on their own.
+JOBS ?= $(shell nproc)
+
+.PHONY: play test test-fast setup build bench clean
+
+setup:
+	@scripts/setup.sh
+
+build: setup
+	@scripts/build.sh build
+
+play: setup
+	@scripts/play.sh
+
+test: setup
+	@scripts/test-all.sh
+
+# Only the normal build and its tests, for the edit-compile-test loop.
+test-fast: build
+	ctest --test-dir build --output-on-failure -j$(JOBS)
+
+bench: setup
+	@scripts/bench.sh
+
+clean:
+	rm -rf build build-asan build-tsan build-fuzz

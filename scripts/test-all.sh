@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Every test: the normal build (warnings as errors), AddressSanitizer with
+# UndefinedBehaviorSanitizer, ThreadSanitizer for the threaded code, and a
+# short run of every fuzz target.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+fuzz_seconds=${FUZZ_SECONDS:-40}
+
+step() { printf '\n== %s ==\n' "$*"; }
+
+step "normal build"
+scripts/build.sh build
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+step "address + undefined sanitizers"
+scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOVEL_SANITIZE=address,undefined -DTOVEL_BUILD_BENCH=OFF
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j"$jobs"
+
+step "thread sanitizer (threaded code)"
+# The folders whose code runs on more than one thread.
+tsan_labels=(engine_core engine_services game_store game_online)
+scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVEL_SANITIZE=thread -DTOVEL_BUILD_BENCH=OFF -- help >/dev/null
+targets=()
+for l in "${tsan_labels[@]}"; do
+  if ninja -C build-tsan -t targets all 2>/dev/null | grep -q "^test_${l}:"; then targets+=("test_${l}"); fi
+done
+if [ ${#targets[@]} -gt 0 ]; then
+  cmake --build build-tsan --target "${targets[@]}"
+  regex=$(IFS='|'; echo "^(${tsan_labels[*]})$")
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L "$regex"
+fi
+
+step "fuzz targets (${fuzz_seconds}s each)"
+scripts/fuzz.sh "$fuzz_seconds"
+
+echo
+echo "all tests passed"
