@@ -54,8 +54,11 @@ public:
     void shutdown() override;
 
     const std::vector<Call>& calls() const { return calls_; }
+    // Number of recorded calls of one operation ("playEffect", ...).
+    int count(const std::string& op) const;
     void clear() { calls_.clear(); }
     // The last music path started and whether it is playing (not stopped/paused).
+    // Resuming brings back only paused music, not stopped music.
     const std::string& currentMusic() const { return music_; }
     bool musicPlaying() const { return musicPlaying_; }
 
@@ -64,10 +67,14 @@ private:
     unsigned nextId_ = 1;
     std::string music_;
     bool musicPlaying_ = false;
+    bool musicPaused_ = false;
+    void record(const char* op, const std::string& path, bool flag, unsigned id);
 };
 
+// The process audio; a RecordingAudio until the host sets another. Main thread.
 Audio& audio();
-// Replaces the process audio; null restores a RecordingAudio.
+// Replaces the process audio; null restores a fresh RecordingAudio. The old
+// one goes when its last shared_ptr does: keep no reference across the swap.
 void setAudio(std::shared_ptr<Audio> a);
 
 } // namespace engine

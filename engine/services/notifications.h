@@ -14,8 +14,9 @@ class NotificationCenter {
 public:
     using Handler = std::function<void(const std::any& object)>;
 
-    // Returns a token for removeObserver. `owner` groups observers so one
-    // call can remove all of an object's (null: no group).
+    // Returns a token for removeObserver (0 for an empty handler). `owner`
+    // groups observers so one call can remove all of an object's (null: no
+    // group). Observers of a name are called in the order they were added.
     int addObserver(const std::string& name, Handler handler, const void* owner = nullptr);
     void removeObserver(int token);
     void removeAllObservers(const void* owner);
@@ -30,6 +31,7 @@ private:
     };
     std::vector<Entry> entries_;
     int nextToken_ = 1;
+    bool isRegistered(int token) const;
 };
 
 NotificationCenter& notifications();
