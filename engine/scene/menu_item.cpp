@@ -1,0 +1,92 @@
+#include "engine/scene/menu_item.h"
+
+namespace engine {
+
+RefPtr<MenuItem> MenuItem::create(Callback cb) {
+    auto m = make<MenuItem>();
+    m->setCallback(std::move(cb));
+    return m;
+}
+
+MenuItem::MenuItem() { setAnchorPoint({0.5f, 0.5f}); }
+
+void MenuItem::activate() {
+    if (!enabled_ || !callback_) return;
+    // The callback may remove the menu (and with it this item).
+    RefPtr<MenuItem> keep(refCount() > 0 ? this : nullptr);
+    Callback cb = callback_;
+    cb(this);
+}
+
+// ---- MenuItemImage --------------------------------------------------------
+
+RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected, Callback cb) {
+    return create(normal, selected, std::string(), std::move(cb));
+}
+
+RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected,
+                                            const std::string& disabled, Callback cb) {
+    auto sel = selected.empty() ? nullptr : Sprite::create(selected);
+    auto dis = disabled.empty() ? nullptr : Sprite::create(disabled);
+    return createWithSprites(Sprite::create(normal).get(), sel.get(), dis.get(), std::move(cb));
+}
+
+RefPtr<MenuItemImage> MenuItemImage::createWithSpriteFrames(SpriteFrame* normal, SpriteFrame* selected,
+                                                            Callback cb) {
+    auto sel = selected ? Sprite::createWithSpriteFrame(selected) : nullptr;
+    return createWithSprites(Sprite::createWithSpriteFrame(normal).get(), sel.get(), nullptr, std::move(cb));
+}
+
+RefPtr<MenuItemImage> MenuItemImage::createWithSpriteFrameNames(const std::string& normal,
+                                                                const std::string& selected, Callback cb) {
+    auto sel = selected.empty() ? nullptr : Sprite::createWithSpriteFrameName(selected);
+    return createWithSprites(Sprite::createWithSpriteFrameName(normal).get(), sel.get(), nullptr,
+                             std::move(cb));
+}
+
+RefPtr<MenuItemImage> MenuItemImage::createWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
+                                                       Callback cb) {
+    auto m = make<MenuItemImage>();
+    m->setImages(normal, selected, disabled);
+    m->setCallback(std::move(cb));
+    return m;
+}
+
+void MenuItemImage::setImages(Sprite* normal, Sprite* selected, Sprite* disabled) {
+    for (Sprite* s : {normal, selected, disabled}) {
+        if (!s || s->parent()) continue;
+        s->setAnchorPoint({0, 0});
+        s->setPosition(0, 0);
+        addChild(s);
+    }
+    normal_ = normal;
+    selected_ = selected;
+    disabled_ = disabled;
+    if (normal) setContentSize(normal->contentSize());
+    showImages();
+}
+
+void MenuItemImage::showImages() {
+    bool sel = isSelected() && selected_;
+    bool dis = !isEnabled() && disabled_;
+    if (normal_) normal_->setVisible(!sel && !dis);
+    if (selected_) selected_->setVisible(sel && !dis);
+    if (disabled_) disabled_->setVisible(dis);
+}
+
+void MenuItemImage::selected() {
+    MenuItem::selected();
+    showImages();
+}
+
+void MenuItemImage::unselected() {
+    MenuItem::unselected();
+    showImages();
+}
+
+void MenuItemImage::setEnabled(bool e) {
+    MenuItem::setEnabled(e);
+    showImages();
+}
+
+} // namespace engine
