@@ -43,20 +43,34 @@ void Animate::update(float t) {
     auto* sprite = dynamic_cast<Sprite*>(target_);
     if (!sprite || !animation_ || animation_->frames().empty()) return;
     const auto& frames = animation_->frames();
-    int n = static_cast<int>(frames.size());
-    int units = n * animation_->loops();
-    int i = t >= 1 ? n - 1 : std::min(units - 1, static_cast<int>(std::floor(t * static_cast<float>(units)))) % n;
-    if (i == shown_) return;
-    shown_ = i;
-    if (frames[static_cast<size_t>(i)]) sprite->setSpriteFrame(frames[static_cast<size_t>(i)].get());
+    size_t n = frames.size();
+    size_t i = n - 1;
+    if (t < 1) {
+        // Each frame owns delayUnits(i) of the loop's units; find the frame
+        // whose span holds the elapsed part of the current loop.
+        float total = animation_->totalDelayUnits();
+        float loops = static_cast<float>(animation_->loops());
+        float inLoop = std::fmod(std::max(t, 0.0f) * loops, 1.0f) * total;
+        float end = 0;
+        for (size_t k = 0; k < n; ++k) {
+            end += animation_->delayUnits(k);
+            if (inLoop < end) { i = k; break; }
+        }
+    }
+    if (static_cast<int>(i) == shown_) return;
+    shown_ = static_cast<int>(i);
+    if (frames[i]) sprite->setSpriteFrame(frames[i].get());
 }
 
 RefPtr<Action> Animate::clone() const { return make<Animate>(animation_); }
 
 RefPtr<Action> Animate::reverse() const {
     if (!animation_) return Action::reverse();
-    std::vector<RefPtr<SpriteFrame>> frames(animation_->frames().rbegin(), animation_->frames().rend());
-    auto a = make<Animation>(std::move(frames), animation_->delayPerUnit(), animation_->loops());
+    auto a = make<Animation>();
+    a->setDelayPerUnit(animation_->delayPerUnit());
+    a->setLoops(animation_->loops());
+    for (size_t k = animation_->frames().size(); k-- > 0;)
+        a->addFrame(animation_->frames()[k], animation_->delayUnits(k));
     a->setRestoreOriginalFrame(animation_->restoreOriginalFrame());
     return make<Animate>(a);
 }

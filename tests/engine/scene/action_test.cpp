@@ -266,6 +266,26 @@ TEST_F(ActionTest, AnimateShowsFramesAndRestoresTheOriginal) {
     EXPECT_EQ(cap.count("not a sprite"), 1);
 }
 
+TEST_F(ActionTest, AnimateHonoursPerFrameDelayUnits) {
+    // Frame 1 lasts three units: 0.1 s, 0.3 s, 0.1 s at 60 frames a second.
+    auto tex = make<Texture>("sheet.png", Size{48, 16});
+    auto anim = make<Animation>();
+    anim->setDelayPerUnit(0.1f);
+    for (int i = 0; i < 3; ++i) anim->addFrame(make<SpriteFrame>(tex, Rect(16.0f * i, 0, 16, 16)), i == 1 ? 3 : 1);
+    auto s = Sprite::createWithSpriteFrame(anim->frames()[0].get());
+    scene->addChild(s);
+    s->runAction(Animate::create(anim.get()));
+    std::vector<int> shown;
+    for (int f = 0; f < 30; ++f) {
+        ticks(1);
+        if (f % 3 == 1) shown.push_back(static_cast<int>(s->textureRect().origin.x / 16));
+    }
+    EXPECT_EQ(shown, (std::vector<int>{0, 0, 1, 1, 1, 1, 1, 1, 2, 2}));
+    // The reverse keeps each frame's units.
+    auto back = Animate::create(anim.get())->reverse();
+    EXPECT_NEAR(back->duration(), 0.5f, 1e-5);
+}
+
 TEST_F(ActionTest, AbsoluteActionsReachTheirTargetState) {
     struct Case {
         const char* name;
