@@ -1,0 +1,63 @@
+#include "game/shell/hooks.h"
+
+#include "engine/core/log.h"
+#include "game/shell/global.h"
+#include "game/shell/strings.h"
+#include "game/store/loaddata.h"
+#include "game/store/settings_keys.h"
+
+namespace {
+
+std::function<void()>& startSceneHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+std::function<bool(int)>& levelStartHook() {
+    static std::function<bool(int)> hook;
+    return hook;
+}
+
+} // namespace
+
+void setStartSceneHook(std::function<void()> hook) {
+    startSceneHook() = std::move(hook);
+}
+
+void runStartScene() {
+    if (startSceneHook()) {
+        startSceneHook()();
+        return;
+    }
+    engine::log::info("start scene not built yet");
+}
+
+void setLevelStartHook(std::function<bool(int level)> hook) {
+    levelStartHook() = std::move(hook);
+}
+
+bool bootLevel(int level) {
+    // Once per process, and again after the database was closed (host exit
+    // followed by a new start in the same process).
+    static bool prepared = false;
+    if (!prepared || !sGlobal::pdb.load()) {
+        prepared = true;
+        readStringsFile();
+        loadSettings();
+        LoadProgress progress;
+        loaddata(&progress);
+    }
+    int last = sGlobal::levelnum > 0 ? sGlobal::levelnum : 90;
+    if (level < 1 || level > last) {
+        engine::log::warn("boot: no level %d (1..%d)", level, last);
+        return false;
+    }
+    if (!levelStartHook()) {
+        engine::log::warn("boot: level %d: no level runtime", level);
+        return false;
+    }
+    sGlobal::level = level;
+    sGlobal::bigworldnum = (level - 1) / 15;
+    sGlobal::smallnum = (level - 1) % 15;
+    return levelStartHook()(level);
+}
