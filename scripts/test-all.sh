@@ -19,19 +19,18 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 
 step "thread sanitizer (threaded code)"
-# The folders whose code runs on more than one thread.
+# The folders whose code runs on more than one thread. Only their test
+# binaries are built here, so they run directly rather than through ctest
+# (which would ask every registered binary for its tests).
 tsan_labels=(engine_core engine_services game_store game_online)
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVEL_SANITIZE=thread -DTOVEL_BUILD_BENCH=OFF -- help >/dev/null
-targets=()
 for l in "${tsan_labels[@]}"; do
-  if ninja -C build-tsan -t targets all 2>/dev/null | grep -q "^test_${l}:"; then targets+=("test_${l}"); fi
+  ninja -C build-tsan -t targets all 2>/dev/null | grep -q "^test_${l}:" || continue
+  cmake --build build-tsan --target "test_${l}"
+  bin=$(find build-tsan/tests -name "test_${l}" -type f -perm -u+x | head -n 1)
+  echo "tsan: $bin"
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$bin" --gtest_brief=1
 done
-if [ ${#targets[@]} -gt 0 ]; then
-  cmake --build build-tsan --target "${targets[@]}"
-  regex=$(IFS='|'; echo "^(${tsan_labels[*]})$")
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-    ctest --test-dir build-tsan --output-on-failure -j"$jobs" -L "$regex"
-fi
 
 step "fuzz targets (${fuzz_seconds}s each)"
 scripts/fuzz.sh "$fuzz_seconds"
