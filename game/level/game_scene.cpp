@@ -1,0 +1,263 @@
+// The level scene's creation and life cycle. init() builds a level in a
+// fixed order (the numbered steps below): the map first, because every later
+// step reads its geometry; the HUD before the entities, because some entity
+// constructors place themselves relative to it; the tool list last.
+#include "game/level/game_scene.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/assets/tmx_map.h"
+#include "engine/core/log.h"
+#include "engine/gui/gui_layer.h"
+#include "engine/scene/char_atlas_label.h"
+#include "engine/scene/particle_system.h"
+#include "engine/scene/sprite.h"
+#include "engine/scene/sprite_batch.h"
+#include "engine/services/audio.h"
+#include "game/level/kind_registry.h"
+#include "game/level/level_end_state.h"
+#include "game/level/pending_hooks.h"
+#include "game/shell/audio.h"
+#include "game/shell/class_statics.h"
+#include "game/shell/entities.h"
+#include "game/shell/global.h"
+#include "game/shell/java.h"
+#include "game/store/database.h"
+#include "game/store/writers.h"
+
+GameScene*& GameScene::pGame = GameScene_pGame;
+
+GameScene::GameScene() = default;
+
+GameScene::~GameScene() {
+    // A scene that is gone is never the level being run.
+    if (pGame == this) pGame = nullptr;
+}
+
+engine::RefPtr<GameScene> GameScene::create() {
+    auto layer = engine::make<GameScene>();
+    if (!layer->init()) {
+        if (pGame == layer.get()) pGame = nullptr;
+        return nullptr;
+    }
+    return layer;
+}
+
+engine::RefPtr<engine::Scene> GameScene::scene() {
+    auto layer = create();
+    if (!layer) return nullptr;
+    auto s = engine::Scene::create();
+    s->addChild(layer);
+    return s;
+}
+
+namespace {
+
+// Step 5: the first entry into worlds 2..6 sets that world's counter.
+void grantWorldEntry(std::vector<int>& queue) {
+    if (sGlobal::smallnum != 0 || sGlobal::bigworldnum < 1 || sGlobal::bigworldnum > 5) return;
+    struct Entry {
+        int* counter;
+        const char* family;
+    };
+    static const Entry entries[] = {
+        {&sGlobal::jointwonum, "jointwonum"},   {&sGlobal::jointhreenum, "jointhreenum"},
+        {&sGlobal::joinfournum, "joinfournum"}, {&sGlobal::joinfivenum, "joinfivenum"},
+        {&sGlobal::joinsixnum, "joinsixnum"},
+    };
+    int w = sGlobal::bigworldnum - 1;
+    if (*entries[w].counter != 0) return;
+    *entries[w].counter = 1;
+    updateachievement(entries[w].family, 1);
+    queue.push_back(25 + w);
+}
+
+// Step 6: with no level locked any more, the "all levels open" counter is 1.
+void grantAllOpen() {
+    SqlRows rows = sql_select("select * from tovellevel where islock='1'");
+    // Without a database there is no answer, which is not "no locked level".
+    if (!rows.ok || !rows.empty() || sGlobal::passnum != 0) return;
+    sGlobal::passnum = 1;
+    updateachievement("passnum", 1);
+}
+
+} // namespace
+
+bool GameScene::init() {
+    // 1. This is the level scene now.
+    pGame = this;
+    sGlobal::isRepeat = false;
+    sGlobal::isSecode = false;
+    entered = 0;
+    if (sGlobal::cursceneid == 4) engine::audio().stopAllEffects();
+
+    // 2-3. The map.
+    char name[32];
+    std::snprintf(name, sizeof name, "%d.tmx", sGlobal::level);
+    map = engine::TMXMap::create(name);
+    if (!map) {
+        engine::log::warn("level: map %s cannot be loaded, no level scene", name);
+        return false;
+    }
+    engine::Size tile = map->tileSize();
+    if (map->mapWidth() < 1 || map->mapHeight() < 1 || tile.width < 1 || tile.height < 1) {
+        engine::log::warn("level: map %s has no tiles, no level scene", name);
+        map = nullptr;
+        return false;
+    }
+    map->setAnchorPoint({0, 0});
+    map->setPosition(0, 0);
+
+    // 4. Geometry.
+    mapcols_ = map->mapWidth();
+    maprows_ = map->mapHeight();
+    floor_ = map->layer("floor");
+    ladder_ = map->layer("ladder");
+    door_ = map->layer("door");
+    sGlobal::tilex = tile.width;
+    sGlobal::tiley = tile.height;
+    sGlobal::maph = static_cast<float>(maprows_) * sGlobal::tiley;
+    sGlobal::mapw = static_cast<float>(mapcols_) * sGlobal::tilex;
+    sGlobal::xscale = sGlobal::screenx / sGlobal::mapw;
+    sGlobal::yscale = sGlobal::screeny / sGlobal::maph;
+
+    // 5-6. Achievements of entering.
+    grantWorldEntry(achievementqueue);
+    grantAllOpen();
+
+    // 7. The layer fills the window.
+    setScale(sGlobal::xscale, sGlobal::yscale);
+    addChild(map, 1);
+
+    // 8-9. Per-level state.
+    barriers.clear();
+    road.clear();
+    toolnodes.clear();
+    sGlobal::isover = 0;
+    sGlobal::toolscores = 0;
+    sGlobal::killscores = 0;
+    sGlobal::scores = 0;
+    suitfound = LevelScene_worldsuit ? LevelScene_worldsuit[sGlobal::bigworldnum + 1] : -1;
+    selectedtool = nullptr;
+    pausedtargets.clear();
+    innerdoor = nullptr;
+    shoppulse = 0;
+    clockstopped = 0;
+    enemiesmove = 1;
+    hideenemy = movetip = tooltip = shadowtip = removemagictip = 0;
+    ttarget = nullptr;
+    // A loss left undecided by the last level must not shorten this one's delay.
+    levelEndState().armed = true;
+
+    // 10. The entities' sprite sheet.
+    auto batch = engine::SpriteBatch::create("role.png", 29);
+    rolebatch = batch.get();
+    addChild(batch, 12);
+
+    // 11. The triangle frame at the door.
+    createKind(findCodeKind("triangle"), this);
+
+    // 12. The tool strip.
+    createToolStrip(this);
+
+    // 13. The HUD.
+    auto hud = engine::GuiLayer::create();
+    uilayer = hud.get();
+    uilayer->scheduleUpdate();
+    uilayer->setTouchPriority(-129);
+    addChild(hud, 30);
+    auto keybk = engine::Sprite::create("tovellevel_1/keybk.png");
+    keybk->setPosition(155, sGlobal::maph - 40);
+    uilayer->addChild(keybk);
+    createHudButtons(this);
+    schedule("updatemongey", [this](float dt) { updatemongey(dt); }, 0.5f);
+
+    // 14. Challenge mode's remaining time.
+    if (sGlobal::gamemode == 1) {
+        auto bar = engine::Sprite::create("sliderProgress.png");
+        bar->setAnchorPoint({0, 0});
+        bar->setOpacity(200);
+        bar->setPosition(10, 500);
+        challengebar = bar.get();
+        addChild(bar, 40);
+        auto label = engine::CharAtlasLabel::create("00:00", "tovelscore_1/GUI/labelatlasimg.png", 24, 32, '0');
+        label->setAnchorPoint({0, 0});
+        label->setOpacity(200);
+        label->setPosition(10, 520);
+        challengelabel = label.get();
+        addChild(label, 40);
+    }
+
+    // 15. The clock.
+    int index = sGlobal::bigworldnum * 15 + sGlobal::smallnum;
+    timelimit = (index >= 0 && index < 90) ? static_cast<float>(sGlobal::challengetime[index]) : 0;
+    elapsed = 0;
+
+    // 16-18. The map's properties and objects.
+    readMapProperties();
+    loadRoleObjects();
+    loadDecorations();
+
+    // 19. The tap marker.
+    auto particle = engine::ParticleSystem::create("Particle.plist");
+    particle->setPosition(10, 10);
+    particle->stopSystem();
+    touchparticle = particle.get();
+    addChild(particle, 100);
+
+    // 20. The tool list: every owned unit, and an empty entry for the tools
+    // the player has none of (but the eye and remove magic).
+    for (int id = 1; id <= 11; ++id) {
+        int owned = std::min(sGlobal::buytoolnumber[id], 999);
+        for (int n = 0; n < owned; ++n) AddTool(id);
+        if (sGlobal::buytoolnumber[id] < 1 && id != 6 && id != 7) AddTool(id);
+    }
+
+    // 21. Music, stamina, and the level exists.
+    ChangeScene(4);
+    refreshStaminaDisplay();
+    sGlobal::isPGame = true;
+    return true;
+}
+
+void GameScene::onEnter() {
+    engine::Layer::onEnter();
+    scheduleUpdate();
+    setTouchPriority(-127);
+    setSwallowsTouches(true);
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+    if (sGlobal::tiliTip != 1) showStaminaTip(this);
+    if (shadowtip && !sGlobal::bTip[1]) sGlobal::bTip[1] = true;
+}
+
+void GameScene::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    entered = 1;
+    tiptimer = 0;
+}
+
+void GameScene::onExit() {
+    engine::Layer::onExit();
+}
+
+void GameScene::onBackKey() {
+    showDlg();
+}
+
+void GameScene::actionOver(engine::Node* node, int data) {
+    if (node) node->removeFromParent(true);
+    if (data == 100) {
+        sGlobal::selshoptype = 1;
+        openShop(this);
+        enableTipButton(this);
+    }
+}
+
+void GameScene::updatemongey(float) {
+    if (sGlobal::isresumemusic == 1) {
+        sGlobal::isresumemusic = 0;
+        ChangeScene(sGlobal::cursceneid);
+    }
+}

@@ -1,0 +1,128 @@
+// One line per entity kind. When a kind's class lands: include its header
+// and put makeKind<Class> (and its property reader, if any) into its line.
+#include "game/level/kind_registry.h"
+
+#include "engine/core/log.h"
+#include "game/actors/hero.h"
+#include "game/mechanisms/door_inside.h"
+#include "game/mechanisms/e_key.h"
+#include "game/mechanisms/triangle.h"
+#include "game/mechanisms/triangle_fragment.h"
+
+namespace {
+
+constexpr unsigned kEnemy = kReadsEnemy | kReadsCommon | kEntrySequence;
+constexpr unsigned kItem = kReadsCommon | kHidesEffect;
+
+// The "role" group. "clown" and the hidden things ("shoes", "glove",
+// "helmet", "clothes", "pants") are handled by the loader itself.
+KindEntry roleKinds[] = {
+    {"hero", "Hero", makeKind<Hero>, nullptr, kReadsCommon},
+    {"scarecrow", "eScarecrow", nullptr, nullptr, kReadsEnemy | kReadsCommon},
+    {"scarecrowshadow", "eScarecrowShadow", nullptr, nullptr, kPositionOnly},
+    {"maidservant", "eMaidservant", nullptr, nullptr, kEnemy},
+    {"butcher", "eButcher", nullptr, nullptr, kEnemy},
+    {"cook", "eCook", nullptr, nullptr, kEnemy},
+    {"bird", "SmallBird", nullptr, nullptr, kPositionOnly},
+    {"door", "DoorInside", makeKind<DoorInside>, nullptr, kPositionOnly},
+    {"key", "eKey", makeKind<eKey>, nullptr, kItem},
+    {"hammer", "eHammer", nullptr, nullptr, kItem},         // reads "istriggermove"
+    {"dizziness", "eDizziness", nullptr, nullptr, kItem},   // reads "dizzinesstip"
+    {"spellbook", "eSpellBook", nullptr, nullptr, kItem},   // reads "controltip"
+    {"ruin", "eRuin", nullptr, nullptr, kPositionOnly},
+    {"eye", "eEye", nullptr, nullptr, kPositionOnly},
+    {"toolshoe", "eShoe", nullptr, nullptr, kPositionOnly},
+    {"toolhidebody", "eHideBody", nullptr, nullptr, kPositionOnly},
+    {"frozen", "eFrozen", nullptr, nullptr, kPositionOnly},
+    {"triangle1", "TriangleOne", makeKind<TriangleOne>, nullptr, kPositionOnly},
+    {"triangle2", "TriangleTwo", makeKind<TriangleTwo>, nullptr, kPositionOnly},
+    {"triangle3", "TriangleThree", makeKind<TriangleThree>, nullptr, kPositionOnly},
+    {"rift", "eRift", nullptr, nullptr, kReadsCommon},
+    {"wallrift", "eWallRift", nullptr, nullptr, kReadsCommon | kBarrier},
+    {"woodbox", "eWoodBox", nullptr, nullptr, kReadsCommon | kBarrierFirst},
+    {"bed", "eBed", nullptr, nullptr, kReadsCommon}, // reads "isback", "emove", "attacktip", "worldid"
+    {"trampoline", "eTrampoline", nullptr, nullptr, kPositionOnly},
+    {"shadow", "eShadow", nullptr, nullptr, kPositionOnly},
+    {"onetread", "eOneTread", nullptr, nullptr, kBarrier},   // reads "treadorder"
+    {"twotread", "eTwoTread", nullptr, nullptr, kBarrier},
+    {"threetread", "eThreeTread", nullptr, nullptr, kBarrier},
+    {"onegate", "eOneGate", nullptr, nullptr, kReadsCommon | kBarrier}, // reads "gateorder"
+    {"twogate", "eTwoGate", nullptr, nullptr, kReadsCommon | kBarrier},
+    {"threegate", "eThreeGate", nullptr, nullptr, kReadsCommon | kBarrier},
+    {"wallgate", "eWallGate", nullptr, nullptr, kReadsCommon | kBarrier}, // reads "wallorder"
+    {"walltread", "eWallTread", nullptr, nullptr, kPositionOnly},         // reads "wallorder"
+};
+
+// The "decorate" group.
+KindEntry decorKinds[] = {
+    {"grass", "eGrass", nullptr, nullptr, kWorldId},
+    {"chunk", "eChunk", nullptr, nullptr, kPositionOnly},
+    {"chunkgrass1", "eChunkGrass1", nullptr, nullptr, kPositionOnly},
+    {"chunkgrass2", "eChunkGrass2", nullptr, nullptr, kPositionOnly},
+    {"chunkgrass3", "eChunkGrass3", nullptr, nullptr, kPositionOnly},
+    {"chunkgrass4", "eChunkGrass4", nullptr, nullptr, kPositionOnly},
+    {"chunkgrass5", "eChunkGrass5", nullptr, nullptr, kPositionOnly},
+    {"chunkgrass6", "eChunkGrass6", nullptr, nullptr, kPositionOnly},
+    {"chunkgrass7", "eChunkGrass7", nullptr, nullptr, kPositionOnly},
+    {"chunkshadow", "eChunkShadow", nullptr, nullptr, kPositionOnly},
+    {"branch", "eBranch", nullptr, nullptr, kWorldId}, // reads "flip"
+    {"light", "eLight", nullptr, nullptr, kWorldId},
+};
+
+// Kinds made by code, never from the map.
+KindEntry codeKinds[] = {
+    {"triangle", "Triangle", makeKind<Triangle>, nullptr, kPositionOnly}, // the door's triangle frame
+    {"grandpa", "Grandpa", nullptr, nullptr, kPositionOnly},
+    {"ladder", "eLadder", nullptr, nullptr, kPositionOnly},    // grown by trigger 12312
+};
+
+template <size_t N>
+KindEntry* find(KindEntry (&table)[N], std::string_view name) {
+    for (auto& e : table)
+        if (name == e.type) return &e;
+    return nullptr;
+}
+
+} // namespace
+
+const KindEntry* findRoleKind(std::string_view type) {
+    return find(roleKinds, type);
+}
+
+const KindEntry* findDecorKind(std::string_view type) {
+    return find(decorKinds, type);
+}
+
+const KindEntry* findCodeKind(std::string_view name) {
+    return find(codeKinds, name);
+}
+
+engine::RefPtr<Origin> createKind(const KindEntry* entry, GameScene* scene) {
+    if (!entry) return nullptr;
+    if (!entry->make) {
+        engine::log::info("level: %s (\"%s\") is not built yet, skipped", entry->className, entry->type);
+        return nullptr;
+    }
+    return entry->make(scene);
+}
+
+engine::RefPtr<Origin> createKind(std::string_view name, GameScene* scene) {
+    const KindEntry* e = findRoleKind(name);
+    if (!e) e = findCodeKind(name);
+    if (!e) {
+        engine::log::warn("level: no entity kind \"%.*s\"", static_cast<int>(name.size()), name.data());
+        return nullptr;
+    }
+    return createKind(e, scene);
+}
+
+bool replaceKind(std::string_view name, MakeKind make, ReadKindProperties read, KindEntry* previous) {
+    KindEntry* e = find(roleKinds, name);
+    if (!e) e = find(decorKinds, name);
+    if (!e) e = find(codeKinds, name);
+    if (!e) return false;
+    if (previous) *previous = *e;
+    e->make = make;
+    e->read = read;
+    return true;
+}

@@ -1,0 +1,370 @@
+// GameScene::findRoad: the hero's path to a tapped place.
+//
+// Design note. The search is best-first over positions one step (hero speed
+// + 1, truncated) apart, at most 500 expansions, and its answer is defined as
+// the answer of a plain list algorithm: every new node is put at the FRONT of
+// one list, the node expanded next is the first open node of the list with
+// the smallest fcost (a later node replaces the candidate only when strictly
+// smaller), and a position reached again is looked up by scanning the list
+// for the first node at it. We give the same nodes in the same order without
+// the scans:
+//
+//  - Every node gets a serial number in insertion order, so "first in the
+//    list" is "highest serial". The open set is a binary heap ordered by
+//    (fcost ascending, serial descending): among equal fcost the most
+//    recently inserted node comes first, exactly as the scan picks it.
+//  - A cheaper way to a known node lowers its gcost and fcost but keeps its
+//    place in the list (its serial). The heap gets a fresh entry with the new
+//    fcost; the stale one, being larger, surfaces only after the fresh one
+//    has closed the node and is dropped then. A closed node is updated the
+//    same way but never reopened, so it gets no entry.
+//  - "The first node at this position" is the latest node inserted there, as
+//    list order never changes otherwise: a hash table maps a position to it.
+//    The ledge node of a fall is inserted without a lookup, so positions can
+//    repeat; the table then points at the ledge node, which the scan would
+//    find first too.
+//  - Nodes live in a flat array while the search runs; only the nodes of the
+//    result become RoadNodes. Probes and the barrier test are pure during a
+//    search: the probes share the points a node's moves have in common, and
+//    the barrier test runs over a snapshot of the visible barriers' bounds.
+//
+// Tie-breaks, as the list gives them: the moves of a node are tried in the
+// order walk left, climb up, walk right, climb down, so its children end up
+// in front in the order climb down, walk right, climb up, walk left (a fall
+// adds its ledge node and then its landing node). A fall costs one step
+// whatever its height, and it ends at the map's bottom edge: a drop with no
+// ground down to there adds the ledge node but no landing node.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "engine/assets/texture_cache.h"
+#include "game/actors/hero.h"
+#include "game/level/game_scene.h"
+#include "game/shell/entities.h"
+#include "game/shell/global.h"
+
+namespace {
+
+constexpr int kMaxIterations = 501;
+
+// |trunc(v)|, defined for any float.
+int absTrunc(float v) {
+    if (!(std::fabs(v) < 2147483520.0f)) return INT_MAX / 4;
+    return std::abs(static_cast<int>(v));
+}
+
+int truncInt(float v) {
+    if (std::isnan(v)) return 0;
+    if (v >= 2147483520.0f) return INT_MAX;
+    if (v <= -2147483520.0f) return INT_MIN;
+    return static_cast<int>(v);
+}
+
+struct SearchNode {
+    float x, y;
+    unsigned fcost, gcost;
+    int hcost;
+    int parent; // serial, -1 for the start node
+    bool closed;
+};
+
+struct HeapEntry {
+    unsigned fcost;
+    int serial;
+};
+
+// std heaps keep the largest on top: "a < b" means b is expanded first.
+struct ExpandsLater {
+    bool operator()(const HeapEntry& a, const HeapEntry& b) const {
+        if (a.fcost != b.fcost) return a.fcost > b.fcost;
+        return a.serial < b.serial;
+    }
+};
+
+// Latest node at a position: open addressing, cleared by a generation stamp.
+class PositionTable {
+public:
+    void reset() {
+        if (++generation_ == 0) { // wrapped: clear for real
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            generation_ = 1;
+        }
+        used_ = 0;
+    }
+    // The serial of the latest node at (x, y), or -1.
+    int find(float x, float y) const {
+        if (std::isnan(x) || std::isnan(y)) return -1; // NaN equals nothing
+        uint64_t k = key(x, y);
+        for (size_t i = hash(k);; i = (i + 1) & mask()) {
+            const Slot& s = slots_[i];
+            if (s.generation != generation_) return -1;
+            if (s.key == k) return s.serial;
+        }
+    }
+    void set(float x, float y, int serial) {
+        if (std::isnan(x) || std::isnan(y)) return;
+        if ((used_ + 1) * 2 > slots_.size()) grow();
+        uint64_t k = key(x, y);
+        for (size_t i = hash(k);; i = (i + 1) & mask()) {
+            Slot& s = slots_[i];
+            if (s.generation != generation_) {
+                s = Slot{k, generation_, serial};
+                ++used_;
+                return;
+            }
+            if (s.key == k) {
+                s.serial = serial;
+                return;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        uint64_t key = 0;
+        uint32_t generation = 0;
+        int serial = -1;
+    };
+    static uint64_t key(float x, float y) {
+        x += 0.0f; // -0 and +0 are one position
+        y += 0.0f;
+        uint32_t bx, by;
+        std::memcpy(&bx, &x, 4);
+        std::memcpy(&by, &y, 4);
+        return (static_cast<uint64_t>(bx) << 32) | by;
+    }
+    size_t hash(uint64_t k) const { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 40) & mask(); }
+    size_t mask() const { return slots_.size() - 1; }
+    void grow() {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.assign(old.size() * 2, Slot{});
+        uint32_t g = generation_;
+        used_ = 0;
+        for (const Slot& s : old) {
+            if (s.generation != g) continue;
+            for (size_t i = hash(s.key);; i = (i + 1) & mask()) {
+                if (slots_[i].generation != g) {
+                    slots_[i] = s;
+                    ++used_;
+                    break;
+                }
+            }
+        }
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(4096);
+    uint32_t generation_ = 0;
+    size_t used_ = 0;
+};
+
+struct Barrier {
+    engine::Rect bound;
+    int type;
+};
+
+// One search. Kept between calls so its arrays keep their capacity; the
+// path finder runs on the main thread only and never re-enters itself.
+class Search {
+public:
+    int run(GameScene& scene, const Hero& hero, engine::Vec2 target);
+
+private:
+    int probe(float px, float py) { return scene_->MapCollision(engine::Vec2(px, py)); }
+    int barrierAt(engine::Rect r) const {
+        for (const Barrier& b : barriers_)
+            if (b.bound.intersectsRect(r)) return b.type;
+        return 0;
+    }
+    int estimate(float px, float py) const { return absTrunc(tx_ - px) + absTrunc(ty_ - py); }
+    int insert(float px, float py, unsigned gcost, int parent);
+    void add(float px, float py, int from);
+    void walk(int cur, int dir, int under);
+    void expand(int cur);
+    int collect(int goal);
+
+    GameScene* scene_ = nullptr;
+    float tx_ = 0, ty_ = 0;
+    float w_ = 0, h_ = 0;
+    int s_ = 0;
+    bool ladders_ = true;
+    std::vector<SearchNode> nodes_;
+    std::vector<HeapEntry> heap_;
+    std::vector<Barrier> barriers_;
+    std::vector<int> chain_;
+    PositionTable positions_;
+};
+
+int Search::insert(float px, float py, unsigned gcost, int parent) {
+    int h = estimate(px, py);
+    int serial = static_cast<int>(nodes_.size());
+    nodes_.push_back(SearchNode{px, py, gcost + static_cast<unsigned>(h), gcost, h, parent, false});
+    positions_.set(px, py, serial);
+    heap_.push_back(HeapEntry{nodes_.back().fcost, serial});
+    std::push_heap(heap_.begin(), heap_.end(), ExpandsLater{});
+    return serial;
+}
+
+// A move to (px, py) from node `from`, costing one step.
+void Search::add(float px, float py, int from) {
+    unsigned g = nodes_[from].gcost + static_cast<unsigned>(s_);
+    int known = positions_.find(px, py);
+    if (known < 0) {
+        insert(px, py, g, from);
+        return;
+    }
+    SearchNode& n = nodes_[known];
+    if (g >= n.gcost) return;
+    n.parent = from;
+    n.gcost = g;
+    n.fcost = g + static_cast<unsigned>(n.hcost);
+    if (!n.closed) {
+        heap_.push_back(HeapEntry{n.fcost, known});
+        std::push_heap(heap_.begin(), heap_.end(), ExpandsLater{});
+    }
+}
+
+// Walking one step left (dir -1) or right (dir +1); `under` is what lies
+// under his two edges one step down where he stands.
+void Search::walk(int cur, int dir, int under) {
+    const float cx = nodes_[cur].x, cy = nodes_[cur].y;
+    const float s = static_cast<float>(s_);
+    const float nxf = dir < 0 ? cx - s : cx + s;
+    const int lead = dir < 0 ? probe(cx - s, cy) : probe(cx + w_ + s, cy);
+    if (lead & (kMapFloor | kMapOutside)) return;
+    const int bar = barrierAt(engine::Rect(nxf, cy, w_, h_));
+    if (bar >= kOneGate && bar <= kWallGate) return; // a closed gate, a wall rift or a wall gate
+    if (!(under & kMapFloor)) return;
+
+    const int nx = truncInt(nxf), ny = truncInt(cy);
+    const float fx = static_cast<float>(nx), fy = static_cast<float>(ny);
+    const int d = probe(nxf, cy - s), e = probe(nxf + w_, cy - s), f = probe(nxf + w_ / 2, cy - s);
+    if (d != 0 || e != 0 || f != 0) {
+        add(fx, fy, cur);
+        return;
+    }
+    // Off an edge: the ledge node, then the landing where the fall ends.
+    int ledge = insert(fx, fy, nodes_[cur].gcost + static_cast<unsigned>(s_), cur);
+    int y = ny;
+    for (;;) {
+        const float below = static_cast<float>(y - s_);
+        const int left = probe(fx, below), right = probe(fx + w_, below);
+        if ((left | right) & kMapFloor) break;
+        if ((left | right) & kMapOutside) return; // no ground down to the bottom edge
+        y -= s_;
+    }
+    add(fx, static_cast<float>(y), ledge);
+}
+
+void Search::expand(int cur) {
+    const float cx = nodes_[cur].x, cy = nodes_[cur].y;
+    const float s = static_cast<float>(s_);
+    const int belowLeft = probe(cx, cy - s); // also the ladder test of climbing down
+    const int under = belowLeft | probe(cx + w_, cy - s);
+
+    walk(cur, -1, under);
+    if (ladders_) {
+        const int up = probe(cx, cy + s), here = probe(cx, cy);
+        if ((up & kMapLadder) || ((here & kMapLadder) && !(up & kMapFloor)))
+            add(static_cast<float>(truncInt(cx)), static_cast<float>(truncInt(cy + s)), cur);
+    }
+    walk(cur, +1, under);
+    if (ladders_ && (belowLeft & kMapLadder))
+        add(static_cast<float>(truncInt(cx)), static_cast<float>(truncInt(cy - s)), cur);
+}
+
+// The path from the goal back to the start, as RoadNodes in walking order;
+// `road` gets all but the start node.
+int Search::collect(int goal) {
+    chain_.clear();
+    for (int i = goal; i >= 0; i = nodes_[i].parent) chain_.push_back(i);
+    std::reverse(chain_.begin(), chain_.end());
+    scene_->road.clear();
+    engine::RefPtr<RoadNode> previous;
+    for (size_t k = 0; k < chain_.size(); ++k) {
+        const SearchNode& n = nodes_[chain_[k]];
+        auto node = engine::make<RoadNode>();
+        node->parent = previous;
+        node->closed = n.closed ? 1 : 0;
+        node->fcost = n.fcost;
+        node->gcost = n.gcost;
+        node->hcost = n.hcost;
+        node->x = n.x;
+        node->y = n.y;
+        if (k > 0) scene_->road.push(node.get());
+        previous = node;
+    }
+    return 1;
+}
+
+int Search::run(GameScene& scene, const Hero& hero, engine::Vec2 target) {
+    scene_ = &scene;
+    tx_ = target.x;
+    ty_ = target.y;
+    w_ = hero.width;
+    h_ = hero.height;
+    s_ = truncInt(hero.speed + 1);
+    ladders_ = hero.controlled == 0;
+    nodes_.clear();
+    heap_.clear();
+    positions_.reset();
+    barriers_.clear();
+    for (const auto& b : scene.barriers)
+        if (b->isVisible()) barriers_.push_back(Barrier{b->GetBound(), b->type});
+
+    insert(hero.x, hero.y, 0, -1);
+    for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
+        int cur = -1;
+        while (!heap_.empty()) {
+            std::pop_heap(heap_.begin(), heap_.end(), ExpandsLater{});
+            HeapEntry top = heap_.back();
+            heap_.pop_back();
+            if (!nodes_[top.serial].closed) {
+                cur = top.serial;
+                break;
+            }
+        }
+        if (cur < 0) return 0;
+        SearchNode& n = nodes_[cur];
+        n.closed = true;
+        if (absTrunc(tx_ - n.x) < s_ && absTrunc(n.y - ty_) < s_ && n.y >= ty_) return collect(cur);
+        expand(cur);
+    }
+    return 0;
+}
+
+} // namespace
+
+int GameScene::findRoad(engine::Vec2& target) {
+    Hero* hero = person;
+    if (!hero || !map) return 0;
+    if (hero->state >= 12 && hero->state <= 16) return 0; // swinging, airborne, dying, taking over
+
+    // The HUD's top-right corner.
+    if (target.x > sGlobal::mapw / 2 + 110) {
+        if (hudheight_ < 0) {
+            auto strip = engine::textures().get("topui/2.png");
+            hudheight_ = strip ? strip->size().height : 0;
+        }
+        if (target.y > sGlobal::maph - 45 - hudheight_) return 0;
+    }
+    if (target.x < 0) target.x = 0;
+
+    // Inside ground, a door or outside the map: nowhere to go. Otherwise the
+    // target drops to the ground below the tap (through ladders too).
+    const float mid = target.x + hero->width / 2;
+    int at = MapCollision(engine::Vec2(mid, target.y));
+    if (at != 0 && !(at & kMapLadder)) return 0;
+    do {
+        target.y -= 1;
+        at = MapCollision(engine::Vec2(mid, target.y));
+    } while (!(at & (kMapFloor | kMapOutside)));
+    target.y += 1;
+
+    static Search search;
+    return search.run(*this, *hero, target);
+}

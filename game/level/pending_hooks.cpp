@@ -1,0 +1,122 @@
+// Stand-ins for the calls into parts of the game that are not built yet
+// (see pending_hooks.h). Each logs what it skipped (once per process at
+// info level, then at debug level, so a running level does not flood the
+// log) and does nothing else. Whoever builds the part moves the definition
+// into their own file and deletes it here.
+#include "game/level/pending_hooks.h"
+
+#include <set>
+
+#include "engine/core/log.h"
+#include "game/level/game_scene.h"
+#include "game/shell/global.h"
+
+namespace {
+
+// `what` is always a literal, so its address names it.
+void skipped(const char* what) {
+    static std::set<const char*> told;
+    if (told.insert(what).second)
+        engine::log::info("level: not built yet, skipped: %s", what);
+    else
+        engine::log::debug("level: not built yet, skipped: %s", what);
+}
+
+} // namespace
+
+// ---- guards --------------------------------------------------------------
+Origin* butcherEntity() {
+    return nullptr;
+}
+
+void setReverseAtBorder(Origin*) {
+    skipped("the enemy's reverse-at-border flag");
+}
+
+// ---- tool strip and HUD widgets ------------------------------------------------
+void createToolStrip(GameScene*) {
+    skipped("the tool strip");
+}
+
+void createHudButtons(GameScene*) {
+    skipped("the pause and shop buttons");
+}
+
+engine::Node* makeSuitButton(GameScene*, const char*, engine::Vec2, int) {
+    skipped("the hidden-thing button");
+    return nullptr;
+}
+
+ToolNode* GameScene::AddTool(int) {
+    skipped("GameScene::AddTool (tool list)");
+    return nullptr;
+}
+
+void GameScene::RemoveTool() {
+    skipped("GameScene::RemoveTool (tool list)");
+    selectedtool = nullptr;
+}
+
+void GameScene::TopTableItem(engine::Node*) {
+    skipped("GameScene::TopTableItem (tool strip)");
+}
+
+void GameScene::touchEvent(engine::Node*, int) {
+    skipped("GameScene::touchEvent (HUD widgets)");
+}
+
+bool toolStripTouchBegan(GameScene*, engine::Touch&) {
+    skipped("the tool strip's touches");
+    return false;
+}
+
+engine::Vec2 toolStripPosition(GameScene*) {
+    skipped("the tool strip's position");
+    return {sGlobal::mapw / 2 - 170, 550};
+}
+
+// ---- stamina -------------------------------------------------------------------
+void staminaRefill() {
+    skipped("the stamina refill");
+}
+
+void refreshStaminaDisplay() {
+    skipped("the stamina display");
+}
+
+void showStaminaTip(GameScene*) {
+    skipped("the stamina tip");
+}
+
+// ---- overlays ------------------------------------------------------------------
+void openShop(GameScene*) {
+    skipped("the shop overlay");
+}
+
+void enableTipButton(GameScene*) {
+    skipped("the tip overlay's button");
+}
+
+void showGameTip(GameScene*, int) {
+    skipped("the level tips (GameTip)");
+}
+
+void showScore(GameScene*) {
+    skipped("the level result (GameScore)");
+}
+
+void GameScene::ShowNewTip(int) {
+    skipped("the new-item overlay (ShowNewTip)");
+}
+
+void GameScene::ShowForceNotTip(engine::Vec2, int) {
+    skipped("the forced tips (ShowForceNotTip)");
+}
+
+void GameScene::ShowForceTip(engine::Vec2, int) {
+    skipped("the forced tips (ShowForceTip)");
+}
+
+void GameScene::ShowReviveTip() {
+    skipped("the lost-level dialog (ShowReviveTip)");
+}

@@ -1,0 +1,68 @@
+// Calls from the level runtime into parts of the game that are built by
+// later work: each is one function here, defined in pending_hooks.cpp with a
+// log line saying what was skipped, until its owner replaces the definition
+// (moving it to its own file and deleting it there). Nothing here pretends
+// that the skipped thing happened.
+//
+// GameScene members that belong to those parts (AddTool, RemoveTool,
+// TopTableItem, touchEvent, the tool effects, ShowNewTip, ShowForceNotTip,
+// ShowForceTip, ShowReviveTip) are declared in game_scene.h and, where the
+// level calls them, also defined in pending_hooks.cpp for now.
+#pragma once
+
+#include "engine/core/geometry.h"
+
+class GameScene;
+class Origin;
+namespace engine {
+class Node;
+struct Touch;
+}
+
+// ---- hero (game/actors/hero.*) ----------------------------------------
+// The loader's hero: person = the entity (a Hero made by the "hero" kind).
+// The entity itself is also kept as heroEntity() (level_hero.h).
+void setPerson(Origin* hero);
+// Of `person`; 0 / false without a hero.
+int heroLevelKeys();
+int heroBestKeys();
+bool heroDetectable();
+void setHeroDetectable(bool detectable);
+
+// ---- mechanisms ----------------------------------------------------------
+// The loader's inner door: scene->innerdoor = the entity (a DoorInside).
+void setInnerDoor(GameScene* scene, Origin* door);
+
+// ---- guards (game/actors/e_enemy.* and the kinds) ----------------------
+// eButcher::m_eButcher as an entity (null when the level has none).
+Origin* butcherEntity();
+// The cook made by trigger 1304 turns at the border of its area.
+void setReverseAtBorder(Origin* enemy);
+
+// ---- tool strip and HUD widgets (tool bar) -----------------------------
+// Creates the strip (toolview) with the scene as data source and delegate,
+// adds it at z-order 30 and loads its data.
+void createToolStrip(GameScene* scene);
+// Adds the pause button (tag 101, pausebutton) and the shop button (tag
+// 102) to uilayer.
+void createHudButtons(GameScene* scene);
+// A hidden-thing button: image at `at` (anchor bottom-left), opacity 30,
+// tagged, added to uilayer. Returns it (becomes suitbutton), or null.
+engine::Node* makeSuitButton(GameScene* scene, const char* image, engine::Vec2 at, int tag);
+// Offers a touch to the tool strip first (its touch-began handling); true
+// when the strip claims it (the scene then declines the touch).
+bool toolStripTouchBegan(GameScene* scene, engine::Touch& touch);
+// The strip's position in the level layer (tips point at it).
+engine::Vec2 toolStripPosition(GameScene* scene);
+
+// ---- stamina ------------------------------------------------------------
+void staminaRefill();          // every frame (adds a point every 30 minutes)
+void refreshStaminaDisplay();  // end of loading
+void showStaminaTip(GameScene* scene); // entering a level while tiliTip != 1
+
+// ---- overlays -------------------------------------------------------------
+void openShop(GameScene* scene);             // the shop over the level
+// The tip overlay's button (tag 1001 of scene->overlay1) takes touches again.
+void enableTipButton(GameScene* scene);
+void showGameTip(GameScene* scene, int tip); // a numbered tip over the level
+void showScore(GameScene* scene);            // the level result overlay
