@@ -1,0 +1,1 @@
+"""Asset pack builder: turns the sources under assets/ into the runtime pack."""
