@@ -3,9 +3,15 @@
 #include "game/level/kind_registry.h"
 
 #include "engine/core/log.h"
+#include "game/actors/e_butcher.h"
+#include "game/actors/e_cook.h"
+#include "game/actors/e_enemy.h"
+#include "game/actors/e_maidservant.h"
+#include "game/actors/e_scarecrow.h"
 #include "game/actors/hero.h"
 #include "game/mechanisms/door_inside.h"
 #include "game/mechanisms/e_key.h"
+#include "game/mechanisms/e_scarecrow_shadow.h"
 #include "game/mechanisms/triangle.h"
 #include "game/mechanisms/triangle_fragment.h"
 
@@ -18,11 +24,11 @@ constexpr unsigned kItem = kReadsCommon | kHidesEffect;
 // "helmet", "clothes", "pants") are handled by the loader itself.
 KindEntry roleKinds[] = {
     {"hero", "Hero", makeKind<Hero>, nullptr, kReadsCommon},
-    {"scarecrow", "eScarecrow", nullptr, nullptr, kReadsEnemy | kReadsCommon},
-    {"scarecrowshadow", "eScarecrowShadow", nullptr, nullptr, kPositionOnly},
-    {"maidservant", "eMaidservant", nullptr, nullptr, kEnemy},
-    {"butcher", "eButcher", nullptr, nullptr, kEnemy},
-    {"cook", "eCook", nullptr, nullptr, kEnemy},
+    {"scarecrow", "eScarecrow", makeKind<eScarecrow>, readEnemyProps, kReadsEnemy | kReadsCommon},
+    {"scarecrowshadow", "eScarecrowShadow", makeKind<eScarecrowShadow>, nullptr, kPositionOnly},
+    {"maidservant", "eMaidservant", makeKind<eMaidservant>, readEnemyProps, kEnemy},
+    {"butcher", "eButcher", makeKind<eButcher>, readEnemyProps, kEnemy},
+    {"cook", "eCook", makeKind<eCook>, readEnemyProps, kEnemy},
     {"bird", "SmallBird", nullptr, nullptr, kPositionOnly},
     {"door", "DoorInside", makeKind<DoorInside>, nullptr, kPositionOnly},
     {"key", "eKey", makeKind<eKey>, nullptr, kItem},

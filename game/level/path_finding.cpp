@@ -25,8 +25,10 @@
 //    find first too.
 //  - Nodes live in a flat array while the search runs; only the nodes of the
 //    result become RoadNodes. Probes and the barrier test are pure during a
-//    search: the probes share the points a node's moves have in common, and
-//    the barrier test runs over a snapshot of the visible barriers' bounds.
+//    search: a probe is MapCollision's arithmetic split into a column and a
+//    row (each outside on its own axis), so the rows of a node's heights are
+//    worked out once, each cell's tiles are read once per search, and the
+//    barrier test runs over a snapshot of the visible barriers' bounds.
 //
 // Tie-breaks, as the list gives them: the moves of a node are tried in the
 // order walk left, climb up, walk right, climb down, so its children end up
@@ -42,6 +44,7 @@
 #include <vector>
 
 #include "engine/assets/texture_cache.h"
+#include "engine/assets/tmx_map.h"
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
 #include "game/shell/entities.h"
@@ -49,7 +52,7 @@
 
 namespace {
 
-constexpr int kMaxIterations = 501;
+constexpr int kMaxIterations = 500;
 
 // |trunc(v)|, defined for any float.
 int absTrunc(float v) {
@@ -58,7 +61,7 @@ int absTrunc(float v) {
 }
 
 int truncInt(float v) {
-    if (std::isnan(v)) return 0;
+    if (std::isnan(v)) return INT_MIN;
     if (v >= 2147483520.0f) return INT_MAX;
     if (v <= -2147483520.0f) return INT_MIN;
     return static_cast<int>(v);
@@ -167,14 +170,86 @@ struct Barrier {
     int type;
 };
 
+// GameScene::MapCollision with the same arithmetic, each cell's flags read
+// from the tile layers once per search (the map does not change during one).
+class TileProbe {
+public:
+    void reset(GameScene& scene) {
+        const engine::TMXMap& map = *scene.map;
+        tw_ = static_cast<int>(map.tileSize().width);
+        th_ = static_cast<int>(map.tileSize().height);
+        cols_ = map.mapWidth();
+        rows_ = map.mapHeight();
+        floor_ = map.layer("floor");
+        ladder_ = map.layer("ladder");
+        door_ = map.layer("door");
+        exact_ = isPowerOfTwo(tw_) && isPowerOfTwo(th_);
+        invw_ = exact_ ? 1.0f / static_cast<float>(tw_) : 0;
+        invh_ = exact_ ? 1.0f / static_cast<float>(th_) : 0;
+        size_t n = static_cast<size_t>(std::max(cols_, 0)) * static_cast<size_t>(std::max(rows_, 0));
+        if (cells_.size() != n) {
+            cells_.assign(n, 0);
+            generation_ = 0;
+        }
+        if (++generation_ >= (1u << 24)) { // the stamp has 24 bits
+            std::fill(cells_.begin(), cells_.end(), 0);
+            generation_ = 1;
+        }
+    }
+
+    // The same answer as MapCollision for every point, worked out as a
+    // column and a row, each -1 when the point is outside on that axis: x or
+    // y below zero (or NaN) and anything past the last column or row are
+    // outside; y = 0 is below the bottom row. A power-of-two tile size
+    // divides exactly by multiplying with its inverse.
+    int column(float x) const {
+        if (tw_ <= 0 || !(x >= 0)) return -1;
+        float q = exact_ ? x * invw_ : x / static_cast<float>(tw_);
+        return q < static_cast<float>(cols_) ? static_cast<int>(q) : -1;
+    }
+    int row(float y) const {
+        if (th_ <= 0 || !(y >= 0)) return -1;
+        float d = static_cast<float>(th_ * rows_) - y;
+        if (d < 0) return -1; // above the map
+        float q = exact_ ? d * invh_ : d / static_cast<float>(th_);
+        return q < static_cast<float>(rows_) ? static_cast<int>(q) : -1;
+    }
+    int at(int col, int r) {
+        if (col < 0 || r < 0) return kMapOutside;
+        uint32_t& cell = cells_[static_cast<size_t>(r) * static_cast<size_t>(cols_) + static_cast<size_t>(col)];
+        if ((cell >> 8) != generation_) {
+            int flags = kMapEmpty;
+            if (ladder_ && ladder_->tileGIDAt(col, r) != 0) flags = kMapLadder;
+            if (floor_ && floor_->tileGIDAt(col, r) != 0) flags |= kMapFloor;
+            if (door_ && door_->tileGIDAt(col, r) != 0) flags |= kMapDoor;
+            cell = (generation_ << 8) | static_cast<uint32_t>(flags);
+        }
+        return static_cast<int>(cell & 0xFF);
+    }
+
+private:
+    static bool isPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+    int tw_ = 0, th_ = 0, cols_ = 0, rows_ = 0;
+    bool exact_ = false;
+    float invw_ = 0, invh_ = 0;
+    engine::TMXLayer* floor_ = nullptr;
+    engine::TMXLayer* ladder_ = nullptr;
+    engine::TMXLayer* door_ = nullptr;
+    std::vector<uint32_t> cells_; // generation << 8 | flags
+    uint32_t generation_ = 0;
+};
+
 // One search. Kept between calls so its arrays keep their capacity; the
 // path finder runs on the main thread only and never re-enters itself.
 class Search {
 public:
-    int run(GameScene& scene, const Hero& hero, engine::Vec2 target);
+    // Drops the target to the ground below it (adjusting it in place) and
+    // searches; 1 with `road` filled, 0 with `road` untouched.
+    int run(GameScene& scene, const Hero& hero, engine::Vec2& target);
 
 private:
-    int probe(float px, float py) { return scene_->MapCollision(engine::Vec2(px, py)); }
+    int probe(float px, int row) { return probe_.at(probe_.column(px), row); }
     int barrierAt(engine::Rect r) const {
         for (const Barrier& b : barriers_)
             if (b.bound.intersectsRect(r)) return b.type;
@@ -183,7 +258,7 @@ private:
     int estimate(float px, float py) const { return absTrunc(tx_ - px) + absTrunc(ty_ - py); }
     int insert(float px, float py, unsigned gcost, int parent);
     void add(float px, float py, int from);
-    void walk(int cur, int dir, int under);
+    void walk(int cur, int dir, int under, int at, int below);
     void expand(int cur);
     int collect(int goal);
 
@@ -197,6 +272,7 @@ private:
     std::vector<Barrier> barriers_;
     std::vector<int> chain_;
     PositionTable positions_;
+    TileProbe probe_;
 };
 
 int Search::insert(float px, float py, unsigned gcost, int parent) {
@@ -229,32 +305,34 @@ void Search::add(float px, float py, int from) {
 }
 
 // Walking one step left (dir -1) or right (dir +1); `under` is what lies
-// under his two edges one step down where he stands.
-void Search::walk(int cur, int dir, int under) {
+// under his two edges one step down where he stands. Probes are made by
+// column and row: the rows of the heights used (`at`, one step below) are
+// worked out once per expansion.
+void Search::walk(int cur, int dir, int under, int at, int below) {
+    if (!(under & kMapFloor)) return; // he must stand on ground
     const float cx = nodes_[cur].x, cy = nodes_[cur].y;
     const float s = static_cast<float>(s_);
     const float nxf = dir < 0 ? cx - s : cx + s;
-    const int lead = dir < 0 ? probe(cx - s, cy) : probe(cx + w_ + s, cy);
+    const int lead = dir < 0 ? probe(cx - s, at) : probe(cx + w_ + s, at);
     if (lead & (kMapFloor | kMapOutside)) return;
     const int bar = barrierAt(engine::Rect(nxf, cy, w_, h_));
     if (bar >= kOneGate && bar <= kWallGate) return; // a closed gate, a wall rift or a wall gate
-    if (!(under & kMapFloor)) return;
 
     const int nx = truncInt(nxf), ny = truncInt(cy);
     const float fx = static_cast<float>(nx), fy = static_cast<float>(ny);
-    const int d = probe(nxf, cy - s), e = probe(nxf + w_, cy - s), f = probe(nxf + w_ / 2, cy - s);
-    if (d != 0 || e != 0 || f != 0) {
+    if (probe(nxf, below) != 0 || probe(nxf + w_, below) != 0 || probe(nxf + w_ / 2, below) != 0) {
         add(fx, fy, cur);
         return;
     }
     // Off an edge: the ledge node, then the landing where the fall ends.
     int ledge = insert(fx, fy, nodes_[cur].gcost + static_cast<unsigned>(s_), cur);
+    const int left = probe_.column(fx), right = probe_.column(fx + w_);
     int y = ny;
     for (;;) {
-        const float below = static_cast<float>(y - s_);
-        const int left = probe(fx, below), right = probe(fx + w_, below);
-        if ((left | right) & kMapFloor) break;
-        if ((left | right) & kMapOutside) return; // no ground down to the bottom edge
+        const int r = probe_.row(static_cast<float>(y - s_));
+        const int both = probe_.at(left, r) | probe_.at(right, r);
+        if (both & kMapFloor) break;
+        if (both & kMapOutside) return; // no ground down to the bottom edge
         y -= s_;
     }
     add(fx, static_cast<float>(y), ledge);
@@ -263,16 +341,17 @@ void Search::walk(int cur, int dir, int under) {
 void Search::expand(int cur) {
     const float cx = nodes_[cur].x, cy = nodes_[cur].y;
     const float s = static_cast<float>(s_);
-    const int belowLeft = probe(cx, cy - s); // also the ladder test of climbing down
-    const int under = belowLeft | probe(cx + w_, cy - s);
+    const int at = probe_.row(cy), below = probe_.row(cy - s);
+    const int belowLeft = probe(cx, below); // also the ladder test of climbing down
+    const int under = belowLeft | probe(cx + w_, below);
 
-    walk(cur, -1, under);
+    walk(cur, -1, under, at, below);
     if (ladders_) {
-        const int up = probe(cx, cy + s), here = probe(cx, cy);
+        const int up = probe(cx, probe_.row(cy + s)), here = probe(cx, at);
         if ((up & kMapLadder) || ((here & kMapLadder) && !(up & kMapFloor)))
             add(static_cast<float>(truncInt(cx)), static_cast<float>(truncInt(cy + s)), cur);
     }
-    walk(cur, +1, under);
+    walk(cur, +1, under, at, below);
     if (ladders_ && (belowLeft & kMapLadder))
         add(static_cast<float>(truncInt(cx)), static_cast<float>(truncInt(cy - s)), cur);
 }
@@ -301,8 +380,21 @@ int Search::collect(int goal) {
     return 1;
 }
 
-int Search::run(GameScene& scene, const Hero& hero, engine::Vec2 target) {
+int Search::run(GameScene& scene, const Hero& hero, engine::Vec2& target) {
     scene_ = &scene;
+    probe_.reset(scene);
+
+    // Inside ground, a door or outside the map: nowhere to go. Otherwise the
+    // target drops to the ground below the tap (through ladders too).
+    const int column = probe_.column(target.x + hero.width / 2);
+    int at = probe_.at(column, probe_.row(target.y));
+    if (at != 0 && !(at & kMapLadder)) return 0;
+    do {
+        target.y -= 1;
+        at = probe_.at(column, probe_.row(target.y));
+    } while (!(at & (kMapFloor | kMapOutside)));
+    target.y += 1;
+
     tx_ = target.x;
     ty_ = target.y;
     w_ = hero.width;
@@ -353,17 +445,6 @@ int GameScene::findRoad(engine::Vec2& target) {
         if (target.y > sGlobal::maph - 45 - hudheight_) return 0;
     }
     if (target.x < 0) target.x = 0;
-
-    // Inside ground, a door or outside the map: nowhere to go. Otherwise the
-    // target drops to the ground below the tap (through ladders too).
-    const float mid = target.x + hero->width / 2;
-    int at = MapCollision(engine::Vec2(mid, target.y));
-    if (at != 0 && !(at & kMapLadder)) return 0;
-    do {
-        target.y -= 1;
-        at = MapCollision(engine::Vec2(mid, target.y));
-    } while (!(at & (kMapFloor | kMapOutside)));
-    target.y += 1;
 
     static Search search;
     return search.run(*this, *hero, target);

@@ -24,15 +24,6 @@ void skipped(const char* what) {
 
 } // namespace
 
-// ---- guards --------------------------------------------------------------
-Origin* butcherEntity() {
-    return nullptr;
-}
-
-void setReverseAtBorder(Origin*) {
-    skipped("the enemy's reverse-at-border flag");
-}
-
 // ---- tool strip and HUD widgets ------------------------------------------------
 void createToolStrip(GameScene*) {
     skipped("the tool strip");

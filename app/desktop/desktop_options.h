@@ -1,0 +1,23 @@
+// The desktop host's command line: the shared options (app/host/host_options.h),
+// --record FILE and --frames N.
+#pragma once
+
+#include <string>
+
+#include "app/host/host_options.h"
+
+namespace desktop {
+
+struct DesktopOptions {
+    host::HostOptions host;
+    std::string recordPath; // "" = no recording
+    long long maxFrames = 0; // quit after this many frames; 0 = when the window closes
+    bool help = false;
+};
+
+// False with the complaint in *error for options it does not understand.
+bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string* error);
+
+const char* desktopUsage();
+
+} // namespace desktop

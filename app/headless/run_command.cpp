@@ -1,0 +1,63 @@
+// run --level N [--taps FILE] [--frames N | --until-decided] [shared options]
+// Plays a level headless and prints its final state as one JSON object.
+#include <ostream>
+
+#include "app/headless/commands.h"
+#include "app/headless/frame_runner.h"
+#include "app/headless/level_state.h"
+#include "app/headless/session.h"
+#include "app/host/tap_script.h"
+
+namespace headless {
+
+int runCommand(host::ArgReader& args, std::ostream& out, std::ostream& err) {
+    host::HostOptions opts;
+    std::string tapsPath, v;
+    long long frames = -1;
+    bool untilDecided = false;
+    for (std::string o = args.next(); !o.empty(); o = args.next()) {
+        if (args.shared(o, opts)) continue;
+        if (o == "--taps") {
+            args.value(tapsPath);
+        } else if (o == "--frames") {
+            if (args.value(v) && !host::parseInt(v, 0, 100000000, frames)) args.fail("--frames needs a frame count, not \"" + v + "\"");
+        } else if (o == "--until-decided") {
+            untilDecided = true;
+        } else {
+            args.fail("unknown option " + o);
+        }
+    }
+    if (args.error().empty() && opts.level == 0) args.fail("run needs --level N");
+    if (!args.error().empty()) {
+        err << "tovel-headless run: " << args.error() << "\n" << usage();
+        return 2;
+    }
+    host::TapScript script;
+    if (!tapsPath.empty()) {
+        script = host::loadTapScript(tapsPath);
+        if (!script.ok()) {
+            for (const auto& e : script.errors) err << "tovel-headless run: " << tapsPath << ": " << e << "\n";
+            return 2;
+        }
+    }
+    // Without --frames the run goes on until the level is decided.
+    if (frames < 0) untilDecided = true;
+    const uint64_t maxFrames = frames >= 0 ? static_cast<uint64_t>(frames) : kDefaultMaxFrames;
+
+    Session session(opts);
+    host::GameStart start = host::launchGame(opts);
+    if (start == host::GameStart::NoLevelRuntime) {
+        err << "tovel-headless: " << kNoLevelRuntime << "\n";
+        return 2;
+    }
+    if (start != host::GameStart::Level) {
+        err << "tovel-headless run: level " << opts.level << " could not be started (see the log)\n";
+        return 2;
+    }
+    host::TapPlayer taps(script.events);
+    FrameRun run = runFrames(taps, maxFrames, untilDecided ? std::function<bool()>(levelDecided) : nullptr);
+    out << levelStateJson(opts.level, run.frames) << "\n";
+    return 0;
+}
+
+} // namespace headless

@@ -1,0 +1,23 @@
+#include "app/headless/commands.h"
+
+namespace headless {
+
+const char* usage() {
+    return "usage: tovel-headless COMMAND [options]\n"
+           "  run --level N [--taps FILE] [--frames N | --until-decided]\n"
+           "      play level N headless; prints its final state as one JSON object\n"
+           "      (without --frames: until won or lost, at most 36000 frames)\n"
+           "  path --level N --from X,Y --to X,Y\n"
+           "      the path a tap at window point TO gives a hero at map point FROM\n"
+           "  screenshot (--level N | --demo) --out FILE.png [--frames N] [--taps FILE] [--pixels WxH]\n"
+           "      draw N frames offscreen and write the last one\n"
+           "  verify-levels [--assets DIR] [--solutions DIR] [--frames N] [--runner PATH]\n"
+           "      replay every shipped level's solution; fails unless all are won\n"
+           "  demo [--frames N] [--taps FILE] [--out FILE.png]\n"
+           "      run the engine demo scene and say what happened\n"
+           "shared options: --seed N, --data-dir DIR (default: a fresh temporary one),\n"
+           "  --assets DIR, --window WxH (default 960x640)\n"
+           "window points: origin at the window's bottom-left, y up; tap scripts: TAP_SCRIPTS.md\n";
+}
+
+} // namespace headless

@@ -1,0 +1,170 @@
+// verify-levels [--assets DIR] [--solutions DIR] [--frames N] [--runner PATH]
+// Replays every shipped level's solution and says which are won.
+//
+// The shipped levels are the maps "1.tmx", "2.tmx", ... that the asset pack
+// holds (looked up as the game looks them up). The solution of level N is
+// the tap script "N.taps": in --solutions DIR when given, else beside the
+// map in the asset pack, else in the sources' assets/levels folder. Each
+// level runs in a process of its own (`run --until-decided` of this program,
+// or of the tovel-headless that --runner names), so no level sees another's
+// state.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "app/headless/commands.h"
+#include "app/headless/json_fields.h"
+#include "app/host/game_parts.h"
+#include "app/host/host_setup.h"
+#include "engine/assets/file_utils.h"
+
+extern char** environ;
+
+namespace headless {
+namespace {
+
+struct Child {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string readWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs this program with `args`; its stdout is collected, its stderr kept in
+// a file of `scratch` and read back.
+Child runProgram(const std::string& program, const std::vector<std::string>& args, const std::string& scratch) {
+    Child child;
+    std::vector<char*> argv;
+    std::string self = program;
+    argv.push_back(self.data());
+    std::vector<std::string> copy = args;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return child;
+    std::string errPath = scratch + "stderr.txt";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (rc != 0) {
+        close(pipeFds[0]);
+        child.err = "cannot start " + self + "\n";
+        return child;
+    }
+    char buf[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) child.out.append(buf, static_cast<size_t>(n));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    child.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    child.err = readWhole(errPath);
+    return child;
+}
+
+std::string lastLines(const std::string& text, int count) {
+    size_t pos = text.size();
+    while (count-- > 0 && pos > 0) {
+        size_t nl = text.rfind('\n', pos - 1);
+        pos = nl == std::string::npos ? 0 : nl;
+    }
+    return text.substr(pos);
+}
+
+std::string solutionFor(int level, const std::string& solutionsDir) {
+    std::string name = std::to_string(level) + ".taps";
+    if (!solutionsDir.empty()) return std::filesystem::path(solutionsDir) / name;
+    std::string inPack = engine::files().fullPath(name);
+    if (!inPack.empty()) return inPack;
+    return std::filesystem::path(TOVEL_SOURCE_DIR) / "assets" / "levels" / name;
+}
+
+} // namespace
+
+int verifyLevelsCommand(host::ArgReader& args, std::ostream& out, std::ostream& err) {
+    host::HostOptions opts;
+    std::string solutionsDir, runner = "/proc/self/exe", v;
+    long long frames = static_cast<long long>(kDefaultMaxFrames);
+    for (std::string o = args.next(); !o.empty(); o = args.next()) {
+        if (o == "--assets") {
+            if (args.value(v)) opts.assetsDir = v;
+        } else if (o == "--solutions") {
+            args.value(solutionsDir);
+        } else if (o == "--runner") {
+            args.value(runner);
+        } else if (o == "--frames") {
+            if (args.value(v) && !host::parseInt(v, 1, 100000000, frames)) args.fail("--frames needs a frame count from 1, not \"" + v + "\"");
+        } else {
+            args.fail("unknown option " + o);
+        }
+    }
+    if (!args.error().empty()) {
+        err << "tovel-headless verify-levels: " << args.error() << "\n" << usage();
+        return 2;
+    }
+    if (!host::installLevelRuntime()) {
+        err << "tovel-headless: " << kNoLevelRuntime << "\n";
+        return 2;
+    }
+    std::string assets = opts.assetsDir.empty() ? host::defaultAssetsDir() : opts.assetsDir;
+    engine::files().setAssetRoot(assets);
+    host::TempDir scratch("tovel-verify");
+
+    int levels = 0, won = 0;
+    for (int n = 1; n < 1000; ++n) {
+        if (!engine::files().exists(std::to_string(n) + ".tmx")) continue;
+        ++levels;
+        std::string solution = solutionFor(n, solutionsDir);
+        if (!std::filesystem::exists(solution)) {
+            out << "level " << n << ": not won (no solution at " << solution << ")\n";
+            continue;
+        }
+        Child child = runProgram(runner, {"run", "--level", std::to_string(n), "--taps", solution, "--until-decided", "--frames",
+                               std::to_string(frames), "--assets", assets},
+                              scratch.path());
+        JsonFields state(child.out);
+        if (child.exitCode != 0 || !state.has("ispass")) {
+            out << "level " << n << ": not won (the run failed with exit code " << child.exitCode << ")\n";
+            err << lastLines(child.err, 5);
+            continue;
+        }
+        long long runFrames = state.number("frames");
+        if (state.truthy("ispass")) {
+            ++won;
+            out << "level " << n << ": won in " << runFrames << " frames\n";
+        } else if (state.truthy("isover")) {
+            out << "level " << n << ": not won (lost after " << runFrames << " frames)\n";
+        } else {
+            out << "level " << n << ": not won (undecided after " << runFrames << " frames)\n";
+        }
+    }
+    if (levels == 0) {
+        out << "verify-levels: no levels in " << assets << "\n";
+        return 1;
+    }
+    out << "verify-levels: " << won << " of " << levels << " levels won\n";
+    return won == levels ? 0 : 1;
+}
+
+} // namespace headless

@@ -1,0 +1,170 @@
+#include "app/host/tap_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/director/input_queue.h"
+
+namespace host {
+namespace {
+
+std::vector<std::string_view> splitWords(std::string_view s) {
+    std::vector<std::string_view> words;
+    size_t i = 0;
+    while (i < s.size()) {
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\r')) ++i;
+        size_t start = i;
+        while (i < s.size() && s[i] != ' ' && s[i] != '\t' && s[i] != '\r') ++i;
+        if (i > start) words.push_back(s.substr(start, i - start));
+    }
+    return words;
+}
+
+bool parseFrame(std::string_view w, uint64_t& out) {
+    if (w.empty() || w.size() > 12) return false;
+    uint64_t v = 0;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size() || v < 1) return false;
+    out = v;
+    return true;
+}
+
+bool parseCoordinate(std::string_view w, float& out) {
+    float v = 0;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || end != w.data() + w.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+std::string lineError(int line, const std::string& what) {
+    return "line " + std::to_string(line) + ": " + what;
+}
+
+} // namespace
+
+TapScript parseTapScript(std::string_view text) {
+    TapScript script;
+    int lineNo = 0;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        auto words = splitWords(line);
+        if (words.empty()) continue;
+
+        TapEvent e;
+        e.line = lineNo;
+        if (!parseFrame(words[0], e.frame)) {
+            script.errors.push_back(lineError(lineNo, "frame \"" + std::string(words[0]) +
+                                                          "\" is not a whole number from 1"));
+            continue;
+        }
+        if (words.size() == 2 && words[1] == "back") {
+            e.kind = TapEvent::Kind::Back;
+        } else if (words.size() == 3) {
+            if (!parseCoordinate(words[1], e.x) || !parseCoordinate(words[2], e.y)) {
+                script.errors.push_back(lineError(lineNo, "X and Y must be numbers"));
+                continue;
+            }
+        } else {
+            script.errors.push_back(lineError(lineNo, "expected \"FRAME X Y\" or \"FRAME back\""));
+            continue;
+        }
+        script.events.push_back(e);
+    }
+    std::stable_sort(script.events.begin(), script.events.end(),
+                     [](const TapEvent& a, const TapEvent& b) { return a.frame < b.frame; });
+    return script;
+}
+
+TapScript loadTapScript(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        TapScript script;
+        script.errors.push_back("cannot read " + path);
+        return script;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseTapScript(text.str());
+}
+
+std::string formatTapEvent(const TapEvent& e) {
+    char buf[96];
+    if (e.kind == TapEvent::Kind::Back)
+        std::snprintf(buf, sizeof buf, "%llu back", static_cast<unsigned long long>(e.frame));
+    else
+        std::snprintf(buf, sizeof buf, "%llu %g %g", static_cast<unsigned long long>(e.frame), e.x, e.y);
+    return buf;
+}
+
+TapPlayer::TapPlayer(std::vector<TapEvent> events) : events_(std::move(events)) {
+    std::stable_sort(events_.begin(), events_.end(),
+                     [](const TapEvent& a, const TapEvent& b) { return a.frame < b.frame; });
+}
+
+void TapPlayer::beforeFrame(uint64_t frame, engine::InputQueue& input) {
+    for (const auto& [id, tap] : up_) input.touchEnded(id, tap.x, tap.y);
+    up_.clear();
+    int nextId = 0;
+    while (next_ < events_.size() && events_[next_].frame <= frame) {
+        const TapEvent& e = events_[next_++];
+        ++delivered_;
+        if (e.kind == TapEvent::Kind::Back) {
+            input.backKey();
+            continue;
+        }
+        input.touchBegan(nextId, e.x, e.y);
+        up_.emplace_back(nextId, e);
+        ++nextId;
+    }
+}
+
+void TapPlayer::add(const TapEvent& e) {
+    auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e,
+                               [](const TapEvent& a, const TapEvent& b) { return a.frame < b.frame; });
+    events_.insert(at, e);
+}
+
+uint64_t TapPlayer::lastFrame() const {
+    uint64_t last = 0;
+    for (const TapEvent& e : events_)
+        last = std::max(last, e.kind == TapEvent::Kind::Tap ? e.frame + 1 : e.frame);
+    return last;
+}
+
+TapRecorder::TapRecorder(const std::string& path, const std::string& header) {
+    file_ = std::fopen(path.c_str(), "w");
+    if (!file_) return;
+    size_t start = 0;
+    while (start <= header.size() && !header.empty()) {
+        size_t nl = header.find('\n', start);
+        std::string line = header.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        std::fprintf(file_, "# %s\n", line.c_str());
+        if (nl == std::string::npos) break;
+        start = nl + 1;
+    }
+    std::fflush(file_);
+}
+
+TapRecorder::~TapRecorder() {
+    if (file_) std::fclose(file_);
+}
+
+void TapRecorder::write(const TapEvent& e) {
+    if (!file_) return;
+    std::fprintf(file_, "%s\n", formatTapEvent(e).c_str());
+    std::fflush(file_);
+    ++written_;
+}
+
+} // namespace host

@@ -1,0 +1,85 @@
+// Tap scripts: the taps and back keys of a play, frame by frame, so a play
+// can be recorded in the desktop host and replayed headless. The format is
+// described in app/headless/TAP_SCRIPTS.md:
+//
+//   # comment (also after an event)
+//   FRAME X Y     a tap at window point (X, Y): down in frame FRAME, up in the next
+//   FRAME back    the back key in frame FRAME
+//
+// Frames count the ticks of the run from 1. Window points have their origin
+// at the window's bottom-left corner, y up, in points of the run's window.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+class InputQueue;
+}
+
+namespace host {
+
+struct TapEvent {
+    enum class Kind { Tap, Back };
+    uint64_t frame = 1;
+    Kind kind = Kind::Tap;
+    float x = 0, y = 0; // taps only
+    int line = 0;       // where it came from (0 when made in code)
+};
+
+struct TapScript {
+    std::vector<TapEvent> events; // ordered by frame, file order within a frame
+    std::vector<std::string> errors; // "line N: ..." for every line not understood
+    bool ok() const { return errors.empty(); }
+};
+
+TapScript parseTapScript(std::string_view text);
+// Reads and parses a file; an unreadable file is one error.
+TapScript loadTapScript(const std::string& path);
+
+// One event as a script line, without the newline: "12 480 320", "30 back".
+std::string formatTapEvent(const TapEvent& e);
+
+// Feeds a script's events to the engine's input queue frame by frame. Call
+// beforeFrame(f) right before tick f (f = 1, 2, ...): taps of frame f go
+// down, taps of frame f - 1 come up, back keys of frame f are pressed.
+class TapPlayer {
+public:
+    explicit TapPlayer(std::vector<TapEvent> events = {});
+    void beforeFrame(uint64_t frame, engine::InputQueue& input);
+    // Adds an event for a frame not yet reached (live input being recorded).
+    void add(const TapEvent& e);
+    // The last frame that has something to deliver (0 for an empty script).
+    uint64_t lastFrame() const;
+    // Events delivered so far (a tap counts once, when it goes down).
+    size_t delivered() const { return delivered_; }
+
+private:
+    std::vector<TapEvent> events_;
+    size_t next_ = 0;
+    std::vector<std::pair<int, TapEvent>> up_; // touch id, tap to lift next frame
+    size_t delivered_ = 0;
+};
+
+// Writes a tap script as a play goes: a header comment, then one line per
+// event, flushed at once so a crash loses nothing.
+class TapRecorder {
+public:
+    // Opens (replaces) the file; ok() says whether that worked.
+    TapRecorder(const std::string& path, const std::string& header);
+    ~TapRecorder();
+    TapRecorder(const TapRecorder&) = delete;
+    TapRecorder& operator=(const TapRecorder&) = delete;
+    bool ok() const { return file_ != nullptr; }
+    void write(const TapEvent& e);
+    size_t written() const { return written_; }
+
+private:
+    std::FILE* file_ = nullptr;
+    size_t written_ = 0;
+};
+
+} // namespace host

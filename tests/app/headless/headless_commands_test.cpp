@@ -1,0 +1,202 @@
+// The headless host's commands: their usage errors, the frame machinery on
+// the engine demo scene, offscreen screenshots, and the level commands run
+// as the program CI runs.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/headless/commands.h"
+#include "app/headless/frame_runner.h"
+#include "app/headless/json_fields.h"
+#include "engine/director/director.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Result {
+    int code = 0;
+    std::string out, err;
+};
+
+using Command = int (*)(host::ArgReader&, std::ostream&, std::ostream&);
+
+Result call(Command command, std::vector<std::string> args) {
+    std::vector<char*> argv{const_cast<char*>("tovel-headless"), const_cast<char*>("command")};
+    for (auto& a : args) argv.push_back(a.data());
+    host::ArgReader reader(static_cast<int>(argv.size()), argv.data(), 2);
+    std::ostringstream out, err;
+    Result r;
+    r.code = command(reader, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+// Runs the built program; stdout collected, stderr dropped.
+Result program(const std::string& args) {
+    Result r;
+    std::string line = std::string(TOVEL_HEADLESS_BIN) + " " + args + " 2>/dev/null";
+    FILE* p = popen(line.c_str(), "r");
+    if (!p) return {-1, "", "popen failed"};
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct TempDir {
+    fs::path path = fs::temp_directory_path() / ("tovel-headless-test-" + std::to_string(getpid()));
+    TempDir() {
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string file(const std::string& name) const { return (path / name).string(); }
+};
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+TEST(HeadlessCommands, UsageMistakesExitWithTwoAndSayWhy) {
+    TempDir dir;
+    writeFile(dir.file("bad.taps"), "1 10 10\n2 sideways\n");
+    struct Case {
+        Command command;
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {headless::runCommand, {}, "run needs --level N"},
+        {headless::runCommand, {"--level", "one"}, "--level needs a level number"},
+        {headless::runCommand, {"--level", "1", "--frames", "-4"}, "--frames needs a frame count"},
+        {headless::runCommand, {"--level", "1", "--bogus"}, "unknown option --bogus"},
+        {headless::runCommand, {"--level", "1", "--taps", dir.file("bad.taps")}, "line 2: expected"},
+        {headless::pathCommand, {"--level", "1", "--from", "1,2"}, "path needs --level N --from X,Y --to X,Y"},
+        {headless::pathCommand, {"--level", "1", "--from", "1;2", "--to", "3,4"}, "--from needs X,Y"},
+        {headless::screenshotCommand, {"--demo"}, "screenshot needs --out FILE.png"},
+        {headless::screenshotCommand, {"--demo", "--level", "2", "--out", "x.png"}, "--level N or --demo"},
+        {headless::screenshotCommand, {"--demo", "--out", "x.png", "--pixels", "0x9"}, "--pixels needs WxH"},
+        {headless::verifyLevelsCommand, {"--frames"}, "--frames needs a value"},
+        {headless::demoCommand, {"--taps", dir.file("missing.taps")}, "cannot read"},
+    };
+    for (const Case& c : cases) {
+        Result r = call(c.command, c.args);
+        EXPECT_EQ(r.code, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << "wanted \"" << c.says << "\" in: " << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(HeadlessCommands, TheDemoSeesExactlyTheScriptedInput) {
+    TempDir dir;
+    writeFile(dir.file("demo.taps"), "# three taps, one back key\n3 100 100\n3 200 200\n10 back\n40 480 320\n90 5 5 # after the run\n");
+    Result r = call(headless::demoCommand, {"--frames", "60", "--taps", dir.file("demo.taps")});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("demo: 60 frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("4 scripted events, 3 taps and 1 back keys reached the scene"), std::string::npos) << r.out;
+    EXPECT_EQ(engine::director().runningScene(), nullptr); // the session cleaned up
+}
+
+TEST(HeadlessCommands, FramesStopAfterTheFrameThatDecides) {
+    host::TapPlayer none;
+    int calls = 0;
+    headless::FrameRun run = headless::runFrames(none, 100, [&] { return ++calls == 3; });
+    EXPECT_EQ(run.frames, 3u);
+    EXPECT_TRUE(run.stopped);
+    run = headless::runFrames(none, 4);
+    EXPECT_EQ(run.frames, 4u);
+    EXPECT_FALSE(run.stopped);
+    engine::director().reset();
+}
+
+TEST(HeadlessCommands, ScreenshotDrawsOffscreenAtTheAskedSize) {
+    TempDir dir;
+    const std::string png = dir.file("demo.png");
+    Result r = call(headless::screenshotCommand,
+                    {"--demo", "--frames", "3", "--window", "480x320", "--pixels", "960x640", "--out", png});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("wrote " + png + " (960x640 pixels) after 3 frames"), std::string::npos) << r.out;
+    SDL_Surface* s = IMG_Load(png.c_str());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->w, 960);
+    EXPECT_EQ(s->h, 640);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    ASSERT_NE(rgba, nullptr);
+    // The demo's sky in a corner the scene leaves alone.
+    const uint8_t* px = static_cast<const uint8_t*>(rgba->pixels) + 100 * rgba->pitch + 20 * 4;
+    EXPECT_EQ(px[0], 34);
+    EXPECT_EQ(px[1], 52);
+    EXPECT_EQ(px[2], 84);
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(s);
+
+    Result bad = call(headless::screenshotCommand, {"--demo", "--out", dir.file("no/such/folder/x.png")});
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_NE(bad.err.find("cannot write"), std::string::npos);
+}
+
+TEST(HeadlessCommands, JsonFieldsReadTheTopLevel) {
+    headless::JsonFields f(R"( {"level": 3, "ispass": 1, "isover": false, "hero": {"x": 5, "ispass": 0},
+        "entities": [{"type": 10}, [1, 2]], "note": "a \"b\"", "frames": 240, "won": true} )");
+    EXPECT_EQ(f.number("level"), 3);
+    EXPECT_TRUE(f.truthy("ispass")); // the hero's nested "ispass" is not the top level's
+    EXPECT_FALSE(f.truthy("isover"));
+    EXPECT_TRUE(f.truthy("won"));
+    EXPECT_EQ(f.number("frames"), 240);
+    EXPECT_EQ(f.text("note"), "a \"b\"");
+    EXPECT_FALSE(f.has("hero"));
+    EXPECT_FALSE(f.has("x"));
+    for (const char* bad : {"", "[1]", "{\"a\": 1", "{\"a\" 1}", "{\"a\": {\"b\": 1}"}) EXPECT_FALSE(headless::JsonFields(bad).has("a")) << bad;
+}
+
+// The level commands as CI runs them, on a small map.
+TEST(HeadlessProgram, RunPrintsTheLevelsStateAfterItsFrames) {
+    Result r = program(std::string("run --level 1 --frames 5 --assets ") + TOVEL_FIXTURES);
+    if (r.code == 2) GTEST_SKIP() << "no level runtime in this build";
+    ASSERT_EQ(r.code, 0);
+    headless::JsonFields state(r.out);
+    EXPECT_EQ(state.number("level"), 1);
+    EXPECT_EQ(state.number("frames"), 5);
+    EXPECT_TRUE(state.has("ispass"));
+    EXPECT_TRUE(state.has("isover"));
+    // The same run again gives the same answer, byte for byte.
+    EXPECT_EQ(program(std::string("run --level 1 --frames 5 --assets ") + TOVEL_FIXTURES).out, r.out);
+}
+
+TEST(HeadlessProgram, VerifyLevelsFailsForALevelWithoutAWinningSolution) {
+    TempDir dir;
+    fs::create_directories(dir.path / "solutions");
+    fs::create_directories(dir.path / "empty");
+    const std::string runner = std::string(" --runner ") + TOVEL_HEADLESS_BIN;
+    Result none = program("verify-levels --assets " + dir.file("empty") + runner);
+    if (none.code == 2) GTEST_SKIP() << "no level runtime in this build";
+    EXPECT_EQ(none.code, 1);
+    EXPECT_NE(none.out.find("no levels in"), std::string::npos) << none.out;
+
+    const std::string base = std::string("verify-levels --assets ") + TOVEL_FIXTURES + " --solutions " +
+                             dir.file("solutions") + " --frames 20" + runner;
+    Result missing = program(base);
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.out.find("level 1: not won (no solution at " + dir.file("solutions") + "/1.taps)"),
+              std::string::npos)
+        << missing.out;
+
+    writeFile(dir.file("solutions/1.taps"), "# taps nowhere\n2 10 600\n");
+    Result idle = program(base);
+    EXPECT_EQ(idle.code, 1);
+    EXPECT_NE(idle.out.find("level 1: not won (undecided after 20 frames)"), std::string::npos) << idle.out;
+    EXPECT_NE(idle.out.find("verify-levels: 0 of 1 levels won"), std::string::npos) << idle.out;
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+// Tap scripts: parsing, writing, and the frame each event reaches the engine.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/host/tap_script.h"
+#include "engine/director/input_queue.h"
+#include "engine/director/key_dispatcher.h"
+#include "engine/director/touch_dispatcher.h"
+
+using host::TapEvent;
+
+namespace {
+
+TEST(TapScriptParse, ReadsTapsBackKeysAndComments) {
+    auto s = host::parseTapScript(
+        "# a level's solution\n"
+        "12 480 320\n"
+        "\n"
+        "  30\tback   # the dialog\r\n"
+        "31 100.5 -2e1\n"
+        "5 1 2\n");
+    ASSERT_TRUE(s.ok()) << s.errors.front();
+    ASSERT_EQ(s.events.size(), 4u);
+    // Ordered by frame; lines kept.
+    EXPECT_EQ(s.events[0].frame, 5u);
+    EXPECT_EQ(s.events[0].line, 6);
+    EXPECT_EQ(s.events[1].frame, 12u);
+    EXPECT_EQ(s.events[1].kind, TapEvent::Kind::Tap);
+    EXPECT_FLOAT_EQ(s.events[1].x, 480);
+    EXPECT_FLOAT_EQ(s.events[1].y, 320);
+    EXPECT_EQ(s.events[2].kind, TapEvent::Kind::Back);
+    EXPECT_EQ(s.events[2].frame, 30u);
+    EXPECT_FLOAT_EQ(s.events[3].x, 100.5f);
+    EXPECT_FLOAT_EQ(s.events[3].y, -20);
+}
+
+TEST(TapScriptParse, NamesEveryBadLine) {
+    struct Case {
+        const char* line;
+        const char* says;
+    } cases[] = {
+        {"0 10 10", "frame"},          // frames count from 1
+        {"-3 10 10", "frame"},
+        {"x 10 10", "frame"},
+        {"7", "expected"},
+        {"7 10", "expected"},
+        {"7 10 10 10", "expected"},
+        {"7 BACK", "expected"},        // the word is "back"
+        {"7 ten 10", "numbers"},
+        {"7 nan 10", "numbers"},
+        {"7 10 inf", "numbers"},
+        {"7 10px 10", "numbers"},
+    };
+    for (const Case& c : cases) {
+        auto s = host::parseTapScript(std::string("1 5 5\n") + c.line + "\n");
+        ASSERT_EQ(s.errors.size(), 1u) << c.line;
+        EXPECT_NE(s.errors[0].find("line 2"), std::string::npos) << s.errors[0];
+        EXPECT_NE(s.errors[0].find(c.says), std::string::npos) << c.line << ": " << s.errors[0];
+        EXPECT_EQ(s.events.size(), 1u) << c.line; // good lines still read
+    }
+}
+
+TEST(TapScriptParse, WrittenLinesReadBack) {
+    std::vector<TapEvent> events = {{3, TapEvent::Kind::Tap, 480, 320, 0},
+                                    {9, TapEvent::Kind::Back, 0, 0, 0},
+                                    {12, TapEvent::Kind::Tap, 12.25f, 639.5f, 0}};
+    std::string text;
+    for (const auto& e : events) text += host::formatTapEvent(e) + "\n";
+    EXPECT_EQ(host::formatTapEvent(events[1]), "9 back");
+    auto s = host::parseTapScript(text);
+    ASSERT_TRUE(s.ok());
+    ASSERT_EQ(s.events.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(s.events[i].frame, events[i].frame);
+        EXPECT_EQ(s.events[i].kind, events[i].kind);
+        EXPECT_FLOAT_EQ(s.events[i].x, events[i].x);
+        EXPECT_FLOAT_EQ(s.events[i].y, events[i].y);
+    }
+}
+
+TEST(TapScriptParse, RecorderWritesAScriptThatLoads) {
+    auto path = std::filesystem::temp_directory_path() / "tovel_tap_recorder_test.taps";
+    {
+        host::TapRecorder r(path.string(), "recorded by a test\nsecond header line");
+        ASSERT_TRUE(r.ok());
+        r.write({4, TapEvent::Kind::Tap, 10, 20, 0});
+        r.write({6, TapEvent::Kind::Back, 0, 0, 0});
+        EXPECT_EQ(r.written(), 2u);
+    }
+    auto s = host::loadTapScript(path.string());
+    std::filesystem::remove(path);
+    ASSERT_TRUE(s.ok());
+    ASSERT_EQ(s.events.size(), 2u);
+    EXPECT_EQ(s.events[0].line, 3); // after the two header comments
+    EXPECT_EQ(s.events[1].kind, TapEvent::Kind::Back);
+
+    auto missing = host::loadTapScript("/nonexistent/tovel.taps");
+    ASSERT_EQ(missing.errors.size(), 1u);
+    EXPECT_NE(missing.errors[0].find("cannot read"), std::string::npos);
+}
+
+// What reaches the engine, frame by frame.
+struct Log : engine::TouchHandler, engine::KeyHandler {
+    uint64_t frame = 0;
+    std::vector<std::string> lines;
+    bool onTouchBegan(engine::Touch& t) override {
+        add("began", t);
+        return true;
+    }
+    void onTouchEnded(engine::Touch& t) override { add("ended", t); }
+    void onBackKey() override {
+        std::ostringstream s;
+        s << frame << " back";
+        lines.push_back(s.str());
+    }
+    void add(const char* what, const engine::Touch& t) {
+        std::ostringstream s;
+        s << frame << " " << what << " " << t.id << " " << t.location.x << "," << t.location.y;
+        lines.push_back(s.str());
+    }
+};
+
+std::vector<std::string> play(host::TapPlayer& player, uint64_t frames, Log& log) {
+    engine::InputQueue queue;
+    engine::TouchDispatcher touches;
+    engine::KeyDispatcher keys;
+    touches.add(&log, 0, true);
+    keys.add(&log);
+    for (uint64_t f = 1; f <= frames; ++f) {
+        log.frame = f;
+        player.beforeFrame(f, queue);
+        queue.deliver(touches, keys);
+    }
+    touches.remove(&log);
+    keys.remove(&log);
+    return log.lines;
+}
+
+TEST(TapPlayer, TapGoesDownInItsFrameAndUpInTheNext) {
+    host::TapPlayer player(host::parseTapScript("2 10 20\n2 30 40\n3 50 60\n4 back\n").events);
+    EXPECT_EQ(player.lastFrame(), 4u);
+    Log log;
+    auto lines = play(player, 6, log);
+    std::vector<std::string> expected = {
+        "2 began 0 10,20", "2 began 1 30,40",                  // two taps in one frame: two touches
+        "3 ended 0 10,20", "3 ended 1 30,40", "3 began 0 50,60", // ups before the next downs
+        "4 ended 0 50,60", "4 back",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(player.delivered(), 4u);
+}
+
+TEST(TapPlayer, LiveEventsAddedBetweenFramesPlayLikeAScript) {
+    host::TapPlayer player;
+    engine::InputQueue queue;
+    engine::TouchDispatcher touches;
+    engine::KeyDispatcher keys;
+    Log log;
+    touches.add(&log, 0, true);
+    keys.add(&log);
+    for (uint64_t f = 1; f <= 5; ++f) {
+        if (f == 3) player.add({3, TapEvent::Kind::Tap, 7, 8, 0});
+        if (f == 4) player.add({4, TapEvent::Kind::Back, 0, 0, 0});
+        log.frame = f;
+        player.beforeFrame(f, queue);
+        queue.deliver(touches, keys);
+    }
+    touches.remove(&log);
+    keys.remove(&log);
+    std::vector<std::string> expected = {"3 began 0 7,8", "4 ended 0 7,8", "4 back"};
+    EXPECT_EQ(log.lines, expected);
+}
+
+} // namespace
