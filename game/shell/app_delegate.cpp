@@ -54,8 +54,8 @@ void AppDelegate::applicationDidEnterBackground() {
         if (entity->loopsound != 0) audio.pauseEffect(entity->loopsound);
     engine::settings().setInt(settingkeys::kTimerIndex, clocktimeGetTime());
     engine::settings().flush();
-    if (!drain_sql(kBackgroundDrainMs))
-        engine::log::warn("background: progress still being written after %d ms", kBackgroundDrainMs);
+    if (!drain_sql(backgroundDrainMs_))
+        engine::log::warn("background: progress still being written after %d ms", backgroundDrainMs_);
 }
 
 void AppDelegate::applicationWillEnterForeground() {

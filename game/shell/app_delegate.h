@@ -25,8 +25,12 @@ public:
 
     // Restarts the frame loop, the music and the entities' looping effects.
     void applicationWillEnterForeground();
-};
 
-// The longest the main thread waits for the write path when the app goes to
-// the background.
-inline constexpr int kBackgroundDrainMs = 500;
+    // The bound of the background drain; tests on a loaded machine raise it
+    // so that they check the drain, not the disk's speed.
+    void setBackgroundDrainMs(int ms) { backgroundDrainMs_ = ms; }
+    int backgroundDrainMs() const { return backgroundDrainMs_; }
+
+private:
+    int backgroundDrainMs_ = 500;
+};

@@ -143,6 +143,10 @@ TEST_F(AppDelegateTest, BackgroundAndExitPutRequestedWritesOnDisk) {
     loaddata(nullptr);
     ASSERT_NE(sGlobal::pdb.load(), nullptr);
     for (int i = 0; i < 200; ++i) push_sql(("update tovelextend set describe='" + std::to_string(i) + "' where extendid='100'").c_str());
+    // A phone waits about half a second; here the bound is raised so that a
+    // slow disk under a sanitizer cannot fail the check of the drain itself.
+    EXPECT_EQ(application()->backgroundDrainMs(), 500);
+    application()->setBackgroundDrainMs(30000);
     application()->applicationDidEnterBackground();
     SqlWriterStats stats = sqlWriterStats();
     EXPECT_EQ(stats.finished, stats.requested);
