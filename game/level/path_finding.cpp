@@ -40,7 +40,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "engine/assets/texture_cache.h"
@@ -88,79 +87,81 @@ struct ExpandsLater {
     }
 };
 
-// Latest node at a position: open addressing, cleared by a generation stamp.
+// Latest node at a position. Whole-number positions in the 16-bit range
+// (every node but perhaps the start) live in a small open-addressing table
+// of 8-byte slots, cleared by a generation stamp; any other position (an
+// unrounded start) in a short list.
 class PositionTable {
 public:
     void reset() {
-        if (++generation_ == 0) { // wrapped: clear for real
+        if (++generation_ >= (1u << 20)) { // the stamp has 20 bits: clear for real
             std::fill(slots_.begin(), slots_.end(), Slot{});
             generation_ = 1;
         }
         used_ = 0;
+        others_.clear();
     }
     // The serial of the latest node at (x, y), or -1.
     int find(float x, float y) const {
-        if (std::isnan(x) || std::isnan(y)) return -1; // NaN equals nothing
-        uint64_t k = key(x, y);
-        for (size_t i = hash(k);; i = (i + 1) & mask()) {
+        uint32_t k;
+        if (!compact(x, y, k)) {
+            for (size_t i = others_.size(); i-- > 0;)
+                if (others_[i].x == x && others_[i].y == y) return others_[i].serial;
+            return -1;
+        }
+        for (size_t i = hash(k);; i = (i + 1) & kMask) {
             const Slot& s = slots_[i];
-            if (s.generation != generation_) return -1;
-            if (s.key == k) return s.serial;
+            if ((s.tag >> kSerialBits) != generation_) return -1;
+            if (s.key == k) return static_cast<int>(s.tag & kSerialMask);
         }
     }
     void set(float x, float y, int serial) {
-        if (std::isnan(x) || std::isnan(y)) return;
-        if ((used_ + 1) * 2 > slots_.size()) grow();
-        uint64_t k = key(x, y);
-        for (size_t i = hash(k);; i = (i + 1) & mask()) {
+        uint32_t k;
+        if (!compact(x, y, k) || serial < 0 || serial > static_cast<int>(kSerialMask) || used_ + 1 >= kSlots) {
+            if (std::isnan(x) || std::isnan(y)) return; // NaN equals nothing
+            others_.push_back(Other{x, y, serial});
+            return;
+        }
+        uint32_t tag = (generation_ << kSerialBits) | static_cast<uint32_t>(serial);
+        for (size_t i = hash(k);; i = (i + 1) & kMask) {
             Slot& s = slots_[i];
-            if (s.generation != generation_) {
-                s = Slot{k, generation_, serial};
+            if ((s.tag >> kSerialBits) != generation_) {
+                s = Slot{k, tag};
                 ++used_;
                 return;
             }
             if (s.key == k) {
-                s.serial = serial;
+                s.tag = tag;
                 return;
             }
         }
     }
 
 private:
+    static constexpr uint32_t kSerialBits = 12; // a search makes at most 3001 nodes
+    static constexpr uint32_t kSerialMask = (1u << kSerialBits) - 1;
+    static constexpr size_t kSlots = 4096;
+    static constexpr size_t kMask = kSlots - 1;
     struct Slot {
-        uint64_t key = 0;
-        uint32_t generation = 0;
-        int serial = -1;
+        uint32_t key = 0;
+        uint32_t tag = 0; // generation << 12 | serial; generation 0 is never current
     };
-    static uint64_t key(float x, float y) {
-        x += 0.0f; // -0 and +0 are one position
-        y += 0.0f;
-        uint32_t bx, by;
-        std::memcpy(&bx, &x, 4);
-        std::memcpy(&by, &y, 4);
-        return (static_cast<uint64_t>(bx) << 32) | by;
+    struct Other {
+        float x, y;
+        int serial;
+    };
+    // Whole numbers from -32768 to 32767 on both axes, packed; -0 is 0.
+    static bool compact(float x, float y, uint32_t& key) {
+        if (!(x >= -32768.0f && x <= 32767.0f && y >= -32768.0f && y <= 32767.0f)) return false;
+        int ix = static_cast<int>(x), iy = static_cast<int>(y);
+        if (static_cast<float>(ix) != x || static_cast<float>(iy) != y) return false;
+        key = (static_cast<uint32_t>(static_cast<uint16_t>(ix)) << 16) | static_cast<uint16_t>(iy);
+        return true;
     }
-    size_t hash(uint64_t k) const { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 40) & mask(); }
-    size_t mask() const { return slots_.size() - 1; }
-    void grow() {
-        std::vector<Slot> old;
-        old.swap(slots_);
-        slots_.assign(old.size() * 2, Slot{});
-        uint32_t g = generation_;
-        used_ = 0;
-        for (const Slot& s : old) {
-            if (s.generation != g) continue;
-            for (size_t i = hash(s.key);; i = (i + 1) & mask()) {
-                if (slots_[i].generation != g) {
-                    slots_[i] = s;
-                    ++used_;
-                    break;
-                }
-            }
-        }
-    }
+    static size_t hash(uint32_t k) { return static_cast<size_t>((k * 0x9E3779B1u) >> 20) & kMask; }
 
-    std::vector<Slot> slots_ = std::vector<Slot>(4096);
+    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    std::vector<Other> others_;
     uint32_t generation_ = 0;
     size_t used_ = 0;
 };
