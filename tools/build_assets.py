@@ -166,8 +166,10 @@ def build(src, jobs, log):
         raise AssetError(src / "manifest.txt", "names the game asks for are not made by any source:\n  "
                          + "\n  ".join(missing))
     levelnum = table.get("levelnum", "")
-    if not levelnum.isdigit() or int(levelnum) % 15 or int(levelnum) == 0:
-        raise AssetError(src / "strings" / "strings.txt", "\"levelnum\" must be a positive multiple of 15")
+    # A world is 15 levels; while the first world is being built, fewer ship.
+    if not levelnum.isdigit() or int(levelnum) == 0 or (int(levelnum) > 15 and int(levelnum) % 15):
+        raise AssetError(src / "strings" / "strings.txt",
+                         "\"levelnum\" must be 1 to 15, or a multiple of 15 past the first world")
     maps = {int(n[:-4]) for n in pack.files if n.endswith(".tmx") and n[:-4].isdigit()}
     if maps and maps != set(range(1, int(levelnum) + 1)):
         raise AssetError(src / "strings" / "strings.txt",

@@ -1,5 +1,8 @@
 #include "game/shell/hooks.h"
 
+#include "engine/assets/animation_cache.h"
+#include "engine/assets/file_utils.h"
+#include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "game/shell/global.h"
 #include "game/shell/strings.h"
@@ -16,6 +19,20 @@ std::function<void()>& startSceneHook() {
 std::function<bool(int)>& levelStartHook() {
     static std::function<bool(int)> hook;
     return hook;
+}
+
+// The start screen's last loading step: the sprite sheets, then the two
+// animation files (whose frames come from those sheets). Sheets the pack
+// does not hold are skipped.
+void loadSheetsAndAnimations() {
+    for (const char* base : {"role", "tool", "tovelshop_1/tovelshop0", "tovelshop_1/tovelshop1",
+                             "tovelachievement_1/tovelachievement0", "tovelstart_1/tovelstart0",
+                             "tovelstart_1/tovelstart1", "tovelreward_1/tovelreward0"}) {
+        std::string plist = std::string(base) + ".plist";
+        if (engine::files().exists(plist)) engine::spriteFrames().addSpriteFramesWithFile(plist, std::string(base) + ".png");
+    }
+    for (const char* file : {"animations.plist", "animations1.plist"})
+        if (engine::files().exists(file)) engine::animations().addAnimationsWithFile(file);
 }
 
 } // namespace
@@ -46,6 +63,7 @@ bool bootLevel(int level) {
         loadSettings();
         LoadProgress progress;
         loaddata(&progress);
+        loadSheetsAndAnimations();
     }
     int last = sGlobal::levelnum > 0 ? sGlobal::levelnum : 90;
     if (level < 1 || level > last) {

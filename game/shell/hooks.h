@@ -16,9 +16,10 @@ void setLevelStartHook(std::function<bool(int level)> hook);
 
 // The level boot path (the hosts' --level option): prepares a level the way
 // the start screen does before one can be played - the strings file and the
-// settings are read and the progress database is loaded to completion
-// (creating and seeding it on a fresh data directory), once while the
-// database stays open - then sets the level, world and position in the world and
+// settings are read, the progress database is loaded to completion
+// (creating and seeding it on a fresh data directory) and the sprite sheets
+// and animation files are loaded, once while the database stays open - then
+// sets the level, world and position in the world and
 // starts it through the level hook. False (one log line) without a level
 // runtime or for a level outside 1..levelnum.
 bool bootLevel(int level);
