@@ -5,6 +5,11 @@ set(TOVEL_WARNINGS -Wall -Wextra -Wpedantic -Wno-unused-parameter)
 if(TOVEL_WERROR)
   list(APPEND TOVEL_WARNINGS -Werror)
 endif()
+# g++ 12 at -O3 reports -Wrestrict inside libstdc++'s own string code (a known
+# false positive of that version), so it stays a warning there.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  list(APPEND TOVEL_WARNINGS -Wno-error=restrict)
+endif()
 
 if(TOVEL_SANITIZE)
   string(REPLACE "," ";" _san_list "${TOVEL_SANITIZE}")
