@@ -63,6 +63,11 @@ GameStart launchGame(const HostOptions& opts) {
         if (!levels) return GameStart::NoLevelRuntime;
         return bootLevel(opts.level) ? GameStart::Level : GameStart::LevelFailed;
     }
+    if (!startScene && levels) {
+        // Until the game has its start screen, its way in is the first level.
+        engine::log::info("host: no start scene in this build; starting level 1");
+        return bootLevel(1) ? GameStart::Level : GameStart::LevelFailed;
+    }
     return startScene ? GameStart::StartScene : GameStart::NoStartScene;
 }
 
