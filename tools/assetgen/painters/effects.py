@@ -16,12 +16,14 @@ def _rng(name):
     return random.Random(name)
 
 
-def glow_ring(w, h, step, n, colour, sparkle, seed, rays=0):
-    """A pulsing glow with sparkles orbiting it (item glows)."""
+def glow_ring(w, h, step, n, colour, sparkle, seed, rays=0, radius=None):
+    """A pulsing glow with sparkles orbiting it (item glows), in the middle
+    of the picture; `radius` (default: filling the picture) leaves a margin
+    round it when the picture must be larger than the glow."""
     c = Canvas(w, h)
     t = step / n
     pulse = 0.75 + 0.25 * math.sin(TAU * t)
-    r = min(w, h) / 2 - 2
+    r = min(w, h) / 2 - 2 if radius is None else radius
     c.glow(w / 2, h / 2, r * pulse, colour, strength=0.9)
     if rays:
         for j in range(rays):
@@ -151,7 +153,7 @@ def paint_effect(args, size, index, first, last):
     seed = args.get("seed", kind)
     if kind == "glow":
         return glow_ring(w, h, step, n, tuple(args["colour"]) + (255,), tuple(args.get("sparkle", (255, 255, 255))),
-                         seed, rays=args.get("rays", 0))
+                         seed, rays=args.get("rays", 0), radius=args.get("radius"))
     if kind == "twinkle":
         return twinkle(w, h, step, n, tuple(args.get("colour", (255, 240, 150))) + (255,))
     if kind == "fireworks":

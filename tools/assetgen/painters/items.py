@@ -180,21 +180,57 @@ def door_opening(w, h, style, step, n):
     return c
 
 
+def door_open(w, h, step, n):
+    """The open door's loop: the doorway full of light, a star twinkling in
+    it (the picture takes the inner door's place once it has swung open)."""
+    c = Canvas(w, h)
+    t = step / n
+    k = math.sin(math.pi * t)
+    c.rect(4, 10, w - 4, h - 1, (255, 244, 190), radius=4, ow=0)
+    c.glow(w / 2, h / 2, w * 0.7, (255, 250, 210, 255), strength=0.8 + 0.2 * k)
+    r = min(w, h) / 4
+    c.glow(w / 2, h / 2, r * (0.6 + 0.4 * k), (255, 240, 150, 255), strength=0.7)
+    c.star(w / 2, h / 2, 3 + (r - 3) * k, 1 + 3 * k, (250, 200, 70), points=4, rot=-90 + 45 * t, outline=None)
+    return c
+
+
 def door_arch(w, h, style):
-    """The arch around the level's exit."""
+    """The arch around the level's exit: a stone frame only, open in the
+    middle, so that the inner door (drawn under it) and its opening light
+    show through.
+
+    The opening is fitted to where the game puts the inner door (64 x 96)
+    against this picture's bottom-left corner: its centre 14 + 32 px right and
+    48 px up. On the first world (style 2) the game stretches this picture
+    1.2 x 1.1 and the inner door 1.2 x 1, so the opening is drawn at the
+    matching place of the unstretched picture. The frame overlaps the inner
+    door's wood by a pixel all round.
+    """
     c = Canvas(w, h)
     stone = (150, 146, 140) if style == 2 else (130, 84, 48)
-    dark = (28, 22, 34)
-    c.rect(2, 20, w - 2, h - 1, stone)
-    c.d.pieslice(c._box(1, 1, w - 1, 40), 180, 360, fill=OUTLINE)
-    c.d.pieslice(c._box(2, 2, w - 2, 39), 180, 360, fill=stone)
-    c.rect(12, 28, w - 12, h - 1, dark, ow=0.8)
-    c.d.pieslice(c._box(12, 13, w - 12, 43), 180, 360, fill=dark)
+    sx, sy = (1.2, 1.1) if style == 2 else (1.0, 1.0)
+    door_sx = 1.2 if style == 2 else 1.0
+    cx = (14 + 32) / sx                # the inner door's centre, picture x
+    hw = 28 * door_sx / sx - 1         # half the opening (the wood is 56 wide)
+    arch_top = h - 94 / sy + 1         # the top of the wood's arch, less a pixel
+    arch_bot = h - 70 / sy             # the wood's arch is a half ellipse to here
+    band = 9                           # the frame's thickness
+    ox0, ox1 = max(1.0, cx - hw - band), min(w - 1.0, cx + hw + band)
+    # the whole arch in stone ...
+    c.d.pieslice(c._box(ox0 - 1, arch_top - band - 1, ox1 + 1, arch_bot + band + 1), 180, 360, fill=OUTLINE)
+    c.rect(ox0, (arch_top + arch_bot) / 2, ox1, h - 1, stone)
+    c.d.pieslice(c._box(ox0, arch_top - band, ox1, arch_bot + band), 180, 360, fill=stone)
     for j in range(6):
-        yy = 26 + j * (h - 28) / 6
-        c.line([(2, yy), (12, yy)], shade(stone, 0.7), 1)
-        c.line([(w - 12, yy), (w - 2, yy)], shade(stone, 0.7), 1)
-    c.star(w / 2, 9, 4, 1.8, (250, 220, 90), ow=0.6)
+        yy = arch_bot + j * (h - arch_bot) / 6
+        c.line([(ox0, yy), (cx - hw, yy)], shade(stone, 0.7), 1)
+        c.line([(cx + hw, yy), (ox1, yy)], shade(stone, 0.7), 1)
+    # ... then the doorway cut out of it, with an outline round its edge
+    mid = (arch_top + arch_bot) / 2
+    c.d.pieslice(c._box(cx - hw - 1, arch_top - 1, cx + hw + 1, arch_bot + 1), 180, 360, fill=OUTLINE)
+    c.d.rectangle(c._box(cx - hw - 1, mid, cx + hw + 1, h), fill=OUTLINE)
+    c.d.pieslice(c._box(cx - hw, arch_top, cx + hw, arch_bot), 180, 360, fill=(0, 0, 0, 0))
+    c.d.rectangle(c._box(cx - hw, mid, cx + hw, h), fill=(0, 0, 0, 0))
+    c.star(cx, arch_top - band / 2, 4, 1.8, (250, 220, 90), ow=0.6)
     return c
 
 
@@ -398,6 +434,8 @@ def paint_item(args, size, index, first, last):
         return inner_door(w, h, args.get("style", 1))
     if kind == "dooreffect":
         return door_opening(w, h, args.get("style", 1), step, n)
+    if kind == "dooropen":
+        return door_open(w, h, step, n)
     if kind == "doorarch":
         return door_arch(w, h, args.get("style", 1))
     if kind == "tread":
