@@ -121,7 +121,7 @@ void BM_MapNode30x20(benchmark::State& state) {
             state.SkipWithError("map did not load");
             break;
         }
-        auto map = engine::TMXMap::createWithInfo(std::move(*info));
+        auto map = engine::TMXMap::createFromInfo(std::move(*info));
         map->visit(renderer, engine::AffineTransform::identity(), 1);
         benchmark::DoNotOptimize(map);
     }

@@ -23,7 +23,7 @@ static void BM_DirectorTick(benchmark::State& state) {
     auto tex = make<Texture>("bench.png", Size{64, 64});
     auto scene = Scene::create();
     for (int i = 0; i < nodes; ++i) {
-        auto s = Sprite::createWithTexture(tex.get(), Rect(0, 0, 32, 32));
+        auto s = Sprite::createFromTexture(tex.get(), Rect(0, 0, 32, 32));
         s->setPosition(static_cast<float>(i % 50) * 19, static_cast<float>(i / 50) * 16);
         auto move = MoveBy::create(0.5f + static_cast<float>(i % 7) * 0.1f, {40, 10});
         s->runAction(RepeatForever::create(

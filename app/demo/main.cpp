@@ -39,13 +39,13 @@ class DemoScene : public Scene {
 public:
     explicit DemoScene(std::string name) : name_(std::move(name)) { setName(name_); }
     void onEnter() override { Scene::onEnter(); say((name_ + ": enter").c_str()); }
-    void onEnterTransitionDidFinish() override {
-        Scene::onEnterTransitionDidFinish();
+    void onEntryTransitionFinished() override {
+        Scene::onEntryTransitionFinished();
         say((name_ + ": transition finished, on stage").c_str());
     }
-    void onExitTransitionDidStart() override {
+    void onExitTransitionStarted() override {
         say((name_ + ": leaving").c_str());
-        Scene::onExitTransitionDidStart();
+        Scene::onExitTransitionStarted();
     }
     void onExit() override { say((name_ + ": exit").c_str()); Scene::onExit(); }
 
@@ -107,7 +107,7 @@ RefPtr<Scene> firstScene() {
     hopper->setPosition(200, 450);
     hopper->setName("hopper");
     hopper->runAction(Repeat::create(Sequence::create({JumpBy::create(0.8f, {60, 0}, 80, 1),
-                                                       CallFuncND::create([](Node* n, int code) {
+                                                       CallWithCode::create([](Node* n, int code) {
                                                            char line[64];
                                                            std::snprintf(line, sizeof line, "hopper landed (code %d) at x=%g",
                                                                          code, static_cast<double>(n->positionX()));
@@ -119,7 +119,7 @@ RefPtr<Scene> firstScene() {
     // The button: a menu item drawn by a coloured child.
     auto item = MenuItem::create([](MenuItem*) {
         say("tap handled: button pressed, fading to the second scene");
-        director().replaceScene(TransitionFade::create(0.7f, secondScene()));
+        director().replaceScene(FadeTransition::create(0.7f, secondScene()));
     });
     item->setContentSize({160, 60});
     item->setPosition(480, 100);

@@ -78,7 +78,7 @@ public:
         auto dot = DrawNode::create();
         dot->drawDot({0, 0}, 18, {255, 255, 255, 220});
         dot->setPosition(touch.location);
-        dot->runAction(Sequence::create({FadeOut::create(0.8f), CallFuncND::create(
+        dot->runAction(Sequence::create({FadeOut::create(0.8f), CallWithCode::create(
                                                                     [](Node* n, int) { n->removeFromParent(); })}));
         addChild(dot, 3);
         return true;

@@ -25,26 +25,26 @@ RefPtr<Action> Action::noReverse(const char* kind) {
     return nullptr;
 }
 
-void ActionInterval::startWithTarget(Node* target) {
+void TimedAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
 }
 
-void ActionInterval::step(float dt) {
+void TimedAction::step(float dt) {
     elapsed_ += dt;
     double d = duration();
     float t = (d <= 0 || elapsed_ + kActionTimeEpsilon >= d) ? 1.0f : static_cast<float>(elapsed_ / d);
     update(t < 0 ? 0 : t);
 }
 
-bool ActionInterval::isDone() const { return elapsed_ + kActionTimeEpsilon >= duration(); }
+bool TimedAction::isDone() const { return elapsed_ + kActionTimeEpsilon >= duration(); }
 
-void ActionInstant::startWithTarget(Node* target) {
+void InstantAction::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     done_ = false;
 }
 
-void ActionInstant::step(float) {
+void InstantAction::step(float) {
     done_ = true;
     update(1);
 }

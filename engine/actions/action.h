@@ -58,7 +58,7 @@ private:
 };
 
 // An action spread over its duration.
-class ActionInterval : public Action {
+class TimedAction : public Action {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
@@ -66,14 +66,14 @@ public:
     double elapsed() const { return elapsed_; }
 
 protected:
-    explicit ActionInterval(float duration) : Action(duration) {}
+    explicit TimedAction(float duration) : Action(duration) {}
 
 private:
     double elapsed_ = 0;
 };
 
 // An action that happens at once, on its first step.
-class ActionInstant : public Action {
+class InstantAction : public Action {
 public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;

@@ -17,10 +17,10 @@ RefPtr<Animate> Animate::create(Animation* animation) {
 }
 
 Animate::Animate(RefPtr<Animation> animation)
-    : ActionInterval(animation ? animation->duration() : 0), animation_(std::move(animation)) {}
+    : TimedAction(animation ? animation->duration() : 0), animation_(std::move(animation)) {}
 
 void Animate::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     shown_ = -1;
     original_ = nullptr;
     auto* sprite = dynamic_cast<Sprite*>(target);
@@ -36,7 +36,7 @@ void Animate::stop() {
     auto* sprite = dynamic_cast<Sprite*>(target_);
     if (sprite && animation_ && animation_->restoreOriginalFrame() && original_) sprite->setSpriteFrame(original_.get());
     original_ = nullptr;
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 void Animate::update(float t) {

@@ -10,7 +10,7 @@
 
 namespace engine {
 
-class Animate : public ActionInterval {
+class Animate : public TimedAction {
 public:
     // Null animation: a log line and null.
     static RefPtr<Animate> create(Animation* animation);

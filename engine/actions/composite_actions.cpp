@@ -62,13 +62,13 @@ RefPtr<Sequence> Sequence::create(const std::vector<RefPtr<Action>>& actions) {
 }
 
 Sequence::Sequence(std::vector<RefPtr<Action>> actions)
-    : ActionInterval(sumDurations(actions)), actions_(std::move(actions)) {
+    : TimedAction(sumDurations(actions)), actions_(std::move(actions)) {
     double end = 0;
     for (auto& a : actions_) ends_.push_back(end += a->duration());
 }
 
 void Sequence::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     current_ = 0;
     currentStarted_ = false;
 }
@@ -76,7 +76,7 @@ void Sequence::startWithTarget(Node* target) {
 void Sequence::stop() {
     if (current_ < actions_.size() && currentStarted_) actions_[current_]->stop();
     currentStarted_ = false;
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 // Parts before the time reached are finished in order (each gets update(1)
@@ -128,10 +128,10 @@ RefPtr<Spawn> Spawn::create(const std::vector<RefPtr<Action>>& actions) {
 }
 
 Spawn::Spawn(std::vector<RefPtr<Action>> actions)
-    : ActionInterval(maxDuration(actions)), actions_(std::move(actions)), finished_(actions_.size(), false) {}
+    : TimedAction(maxDuration(actions)), actions_(std::move(actions)), finished_(actions_.size(), false) {}
 
 void Spawn::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     std::fill(finished_.begin(), finished_.end(), false);
     for (auto& a : actions_) a->startWithTarget(target);
 }
@@ -140,7 +140,7 @@ void Spawn::stop() {
     for (size_t i = 0; i < actions_.size(); ++i)
         if (!finished_[i]) actions_[i]->stop();
     std::fill(finished_.begin(), finished_.end(), true);
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 void Spawn::update(float t) {
@@ -180,7 +180,7 @@ RefPtr<Repeat> Repeat::create(RefPtr<Action> action, int times) {
 }
 
 Repeat::Repeat(RefPtr<Action> action, int times)
-    : ActionInterval(0), inner_(std::move(action)), times_(times) {
+    : TimedAction(0), inner_(std::move(action)), times_(times) {
     if (times_ < 1) {
         log::warn("action: repeat count %d taken as 1", times);
         times_ = 1;
@@ -189,7 +189,7 @@ Repeat::Repeat(RefPtr<Action> action, int times)
 }
 
 void Repeat::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     done_ = 0;
     if (inner_) inner_->startWithTarget(target);
 }
@@ -197,7 +197,7 @@ void Repeat::startWithTarget(Node* target) {
 void Repeat::stop() {
     if (inner_ && done_ < times_) inner_->stop();
     done_ = times_;
-    ActionInterval::stop();
+    TimedAction::stop();
 }
 
 void Repeat::update(float t) {
@@ -215,7 +215,7 @@ void Repeat::update(float t) {
     if (done_ < times_ && d > 0) inner_->update(static_cast<float>(std::clamp((T - done_ * d) / d, 0.0, 1.0)));
 }
 
-bool Repeat::isDone() const { return done_ >= times_ || ActionInterval::isDone(); }
+bool Repeat::isDone() const { return done_ >= times_ || TimedAction::isDone(); }
 
 RefPtr<Action> Repeat::clone() const { return make<Repeat>(inner_ ? inner_->clone() : nullptr, times_); }
 
@@ -230,7 +230,7 @@ RefPtr<Action> Repeat::reverse() const {
 RefPtr<RepeatForever> RepeatForever::create(RefPtr<Action> action) { return make<RepeatForever>(std::move(action)); }
 
 RepeatForever::RepeatForever(RefPtr<Action> action) {
-    if (!action || !dynamic_cast<ActionInterval*>(action.get())) {
+    if (!action || !dynamic_cast<TimedAction*>(action.get())) {
         log::warn("action: repeat-forever needs an action with a duration");
         return;
     }
@@ -252,7 +252,7 @@ void RepeatForever::step(float dt) {
     if (!inner_) return;
     inner_->step(dt);
     if (!target_ || !inner_->isDone()) return;
-    auto* in = static_cast<ActionInterval*>(inner_.get());
+    auto* in = static_cast<TimedAction*>(inner_.get());
     double over = in->elapsed() - in->duration();
     inner_->stop();
     inner_->startWithTarget(target_);

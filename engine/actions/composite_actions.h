@@ -13,7 +13,7 @@ namespace engine {
 // One after another; instant parts happen at their place in the line.
 // A sequence whose target is removed with cleanup by one of its parts (a
 // callback removing its own node) stops there.
-class Sequence : public ActionInterval {
+class Sequence : public TimedAction {
 public:
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions);
     static RefPtr<Sequence> create(const std::vector<RefPtr<Action>>& actions);
@@ -34,7 +34,7 @@ private:
 };
 
 // All at once; its duration is the longest part's.
-class Spawn : public ActionInterval {
+class Spawn : public TimedAction {
 public:
     static RefPtr<Spawn> create(std::initializer_list<RefPtr<Action>> actions);
     static RefPtr<Spawn> create(const std::vector<RefPtr<Action>>& actions);
@@ -52,7 +52,7 @@ private:
 };
 
 // The inner action `times` times in a row (times < 1 gives a log line and 1).
-class Repeat : public ActionInterval {
+class Repeat : public TimedAction {
 public:
     static RefPtr<Repeat> create(RefPtr<Action> action, int times);
     void startWithTarget(Node* target) override;
@@ -89,7 +89,7 @@ public:
     explicit RepeatForever(RefPtr<Action> action);
 
 private:
-    RefPtr<Action> inner_; // an ActionInterval (or null after a bad create)
+    RefPtr<Action> inner_; // an TimedAction (or null after a bad create)
 };
 
 } // namespace engine

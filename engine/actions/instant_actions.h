@@ -7,13 +7,13 @@
 
 namespace engine {
 
-class CallFunc : public ActionInstant {
+class CallAction : public InstantAction {
 public:
-    static RefPtr<CallFunc> create(std::function<void()> fn);
+    static RefPtr<CallAction> create(std::function<void()> fn);
     void update(float t) override;
     RefPtr<Action> clone() const override;
     RefPtr<Action> reverse() const override; // the same call
-    explicit CallFunc(std::function<void()> fn) : fn_(std::move(fn)) {}
+    explicit CallAction(std::function<void()> fn) : fn_(std::move(fn)) {}
 
 private:
     std::function<void()> fn_;
@@ -22,15 +22,15 @@ private:
 // Hands the target node and an integer code to the callback: the game's
 // `actionOver(node, code)` ends its sequences this way. The target is kept
 // alive during the call even if the callback removes it.
-class CallFuncND : public ActionInstant {
+class CallWithCode : public InstantAction {
 public:
     using Fn = std::function<void(Node*, int)>;
-    static RefPtr<CallFuncND> create(Fn fn, int code = 0);
+    static RefPtr<CallWithCode> create(Fn fn, int code = 0);
     void update(float t) override;
     RefPtr<Action> clone() const override;
     RefPtr<Action> reverse() const override; // the same call
     int code() const { return code_; }
-    CallFuncND(Fn fn, int code) : fn_(std::move(fn)), code_(code) {}
+    CallWithCode(Fn fn, int code) : fn_(std::move(fn)), code_(code) {}
 
 private:
     Fn fn_;

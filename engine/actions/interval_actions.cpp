@@ -12,7 +12,7 @@ namespace engine {
 RefPtr<MoveBy> MoveBy::create(float duration, Vec2 delta) { return make<MoveBy>(duration, delta); }
 
 void MoveBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     start_ = target->position();
 }
 
@@ -40,7 +40,7 @@ RefPtr<JumpBy> JumpBy::create(float duration, Vec2 delta, float height, int jump
 }
 
 JumpBy::JumpBy(float duration, Vec2 delta, float height, int jumps)
-    : ActionInterval(duration), delta_(delta), height_(height), jumps_(jumps) {
+    : TimedAction(duration), delta_(delta), height_(height), jumps_(jumps) {
     if (jumps_ < 1) {
         log::warn("action: jump count %d taken as 1", jumps);
         jumps_ = 1;
@@ -48,7 +48,7 @@ JumpBy::JumpBy(float duration, Vec2 delta, float height, int jumps)
 }
 
 void JumpBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     start_ = target->position();
 }
 
@@ -80,7 +80,7 @@ RefPtr<Action> JumpTo::reverse() const { return noReverse("JumpTo"); }
 RefPtr<ScaleBy> ScaleBy::create(float duration, float sx, float sy) { return make<ScaleBy>(duration, sx, sy); }
 
 void ScaleBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     startX_ = target->scaleX();
     startY_ = target->scaleY();
     endX_ = startX_ * byX_;
@@ -101,7 +101,7 @@ RefPtr<Action> ScaleBy::reverse() const {
 RefPtr<ScaleTo> ScaleTo::create(float duration, float sx, float sy) { return make<ScaleTo>(duration, sx, sy); }
 
 void ScaleTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     startX_ = target->scaleX();
     startY_ = target->scaleY();
     endX_ = byX_;
@@ -116,7 +116,7 @@ RefPtr<Action> ScaleTo::reverse() const { return noReverse("ScaleTo"); }
 RefPtr<RotateBy> RotateBy::create(float duration, float degrees) { return make<RotateBy>(duration, degrees); }
 
 void RotateBy::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     start_ = target->rotation();
 }
 
@@ -133,7 +133,7 @@ RefPtr<RotateTo> RotateTo::create(float duration, float degrees) { return make<R
 // action ends on the target value itself (10, not 370): game code compares
 // angles it set.
 void RotateTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     float diff = std::fmod(to_ - target->rotation(), 360.0f);
     if (diff > 180) diff -= 360;
     if (diff < -180) diff += 360;
@@ -148,7 +148,7 @@ RefPtr<Action> RotateTo::reverse() const { return noReverse("RotateTo"); }
 
 RefPtr<FadeTo> FadeTo::create(float duration, int opacity) { return make<FadeTo>(duration, opacity); }
 
-FadeTo::FadeTo(float duration, int opacity) : ActionInterval(duration), to_(opacity) {
+FadeTo::FadeTo(float duration, int opacity) : TimedAction(duration), to_(opacity) {
     if (opacity < 0 || opacity > 255) {
         log::warn("action: fade opacity %d outside 0..255, clamped", opacity);
         to_ = opacity < 0 ? 0 : 255;
@@ -156,7 +156,7 @@ FadeTo::FadeTo(float duration, int opacity) : ActionInterval(duration), to_(opac
 }
 
 void FadeTo::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
+    TimedAction::startWithTarget(target);
     from_ = target->opacity();
 }
 
@@ -189,8 +189,8 @@ RefPtr<Action> FadeOut::reverse() const { return make<FadeIn>(duration()); }
 
 // ---- delay ----------------------------------------------------------------
 
-RefPtr<DelayTime> DelayTime::create(float duration) { return make<DelayTime>(duration); }
-RefPtr<Action> DelayTime::clone() const { return make<DelayTime>(duration()); }
-RefPtr<Action> DelayTime::reverse() const { return clone(); }
+RefPtr<Delay> Delay::create(float duration) { return make<Delay>(duration); }
+RefPtr<Action> Delay::clone() const { return make<Delay>(duration()); }
+RefPtr<Action> Delay::reverse() const { return clone(); }
 
 } // namespace engine

@@ -8,14 +8,14 @@
 
 namespace engine {
 
-class MoveBy : public ActionInterval {
+class MoveBy : public TimedAction {
 public:
     static RefPtr<MoveBy> create(float duration, Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RefPtr<Action> clone() const override;
     RefPtr<Action> reverse() const override;
-    explicit MoveBy(float duration, Vec2 delta) : ActionInterval(duration), delta_(delta) {}
+    explicit MoveBy(float duration, Vec2 delta) : TimedAction(duration), delta_(delta) {}
 
 protected:
     Vec2 delta_, start_;
@@ -34,7 +34,7 @@ private:
 };
 
 // A parabolic hop: `jumps` arcs of `height` while moving by delta.
-class JumpBy : public ActionInterval {
+class JumpBy : public TimedAction {
 public:
     static RefPtr<JumpBy> create(float duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;
@@ -63,7 +63,7 @@ private:
 };
 
 // Multiplies the scale at start by (sx, sy).
-class ScaleBy : public ActionInterval {
+class ScaleBy : public TimedAction {
 public:
     static RefPtr<ScaleBy> create(float duration, float s) { return create(duration, s, s); }
     static RefPtr<ScaleBy> create(float duration, float sx, float sy);
@@ -71,7 +71,7 @@ public:
     void update(float t) override;
     RefPtr<Action> clone() const override;
     RefPtr<Action> reverse() const override; // 1/s; a zero factor has no reverse
-    ScaleBy(float duration, float sx, float sy) : ActionInterval(duration), byX_(sx), byY_(sy) {}
+    ScaleBy(float duration, float sx, float sy) : TimedAction(duration), byX_(sx), byY_(sy) {}
 
 protected:
     float byX_, byY_;
@@ -88,14 +88,14 @@ public:
     ScaleTo(float duration, float sx, float sy) : ScaleBy(duration, sx, sy) {}
 };
 
-class RotateBy : public ActionInterval {
+class RotateBy : public TimedAction {
 public:
     static RefPtr<RotateBy> create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RefPtr<Action> clone() const override;
     RefPtr<Action> reverse() const override;
-    RotateBy(float duration, float degrees) : ActionInterval(duration), by_(degrees) {}
+    RotateBy(float duration, float degrees) : TimedAction(duration), by_(degrees) {}
 
 protected:
     float by_, start_ = 0;
@@ -115,7 +115,7 @@ private:
 };
 
 // From the opacity at start to `opacity` (0..255).
-class FadeTo : public ActionInterval {
+class FadeTo : public TimedAction {
 public:
     static RefPtr<FadeTo> create(float duration, int opacity);
     void startWithTarget(Node* target) override;
@@ -148,13 +148,13 @@ public:
     explicit FadeOut(float duration) : FadeTo(duration, 0) {}
 };
 
-class DelayTime : public ActionInterval {
+class Delay : public TimedAction {
 public:
-    static RefPtr<DelayTime> create(float duration);
+    static RefPtr<Delay> create(float duration);
     void update(float) override {}
     RefPtr<Action> clone() const override;
     RefPtr<Action> reverse() const override;
-    explicit DelayTime(float duration) : ActionInterval(duration) {}
+    explicit Delay(float duration) : TimedAction(duration) {}
 };
 
 } // namespace engine

@@ -49,7 +49,7 @@ void AnimationCache::addAnimation(Animation* animation, const std::string& name)
     animations_[name] = animation;
 }
 
-bool AnimationCache::addAnimationsWithFile(const std::string& plist) {
+bool AnimationCache::addAnimationFile(const std::string& plist) {
     PlistValue root = loadPlist(plist);
     if (!root) return false;
     return addAnimations(root, plist);
@@ -70,7 +70,7 @@ bool AnimationCache::addAnimations(const PlistValue& root, const std::string& pl
             std::string beside = path::joinRelative(plistName, name);
             if (!beside.empty() && files().exists(beside)) name = beside;
         }
-        spriteFrames().addSpriteFramesWithFile(name);
+        spriteFrames().addSpriteSheet(name);
     }
     for (auto& [name, d] : anims.entries()) {
         if (!d.isDict()) {

@@ -22,7 +22,7 @@ public:
     // Every animation of a plist. Returns false with one log line when the
     // file cannot be read or has no "animations" dictionary. An animation
     // without any frame in the sprite-frame cache is skipped with a log line.
-    bool addAnimationsWithFile(const std::string& plist);
+    bool addAnimationFile(const std::string& plist);
     // The same for a parsed plist; plistName resolves the sheets it names.
     bool addAnimations(const PlistValue& root, const std::string& plistName = {});
 

@@ -22,7 +22,7 @@ float number(const PlistValue& d, const char* key, float fallback) {
     return static_cast<float>(x);
 }
 
-Color4F colour(const PlistValue& d, const std::string& prefix, Color4F fallback) {
+ColorF colour(const PlistValue& d, const std::string& prefix, ColorF fallback) {
     auto channel = [&](const char* name, float f) { return std::clamp(number(d, (prefix + name).c_str(), f), 0.0f, 1.0f); };
     return {channel("Red", fallback.r), channel("Green", fallback.g), channel("Blue", fallback.b),
             channel("Alpha", fallback.a)};

@@ -106,7 +106,7 @@ int SpriteFrameCache::addSpriteFrames(const PlistValue& sheet, RefPtr<Texture> t
     return added;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
+bool SpriteFrameCache::addSpriteSheet(const std::string& plist) {
     if (loadedSheets_.count(plist)) return true;
     PlistValue sheet = loadPlist(plist);
     if (!sheet) return false;
@@ -131,7 +131,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     return true;
 }
 
-bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const std::string& textureName) {
+bool SpriteFrameCache::addSpriteSheet(const std::string& plist, const std::string& textureName) {
     if (loadedSheets_.count(plist)) return true;
     RefPtr<Texture> tex = textures().get(textureName);
     if (!tex) return false;

@@ -20,10 +20,10 @@ public:
     // plist), else the plist's name with ".png". Returns false with one log
     // line when the sheet or its texture cannot be read. A sheet already
     // loaded is not read again.
-    bool addSpriteFramesWithFile(const std::string& plist);
+    bool addSpriteSheet(const std::string& plist);
     // The same with a texture asset named by the caller (as the game does:
     // "role.plist" with "role.png").
-    bool addSpriteFramesWithFile(const std::string& plist, const std::string& textureName);
+    bool addSpriteSheet(const std::string& plist, const std::string& textureName);
     // Frames of an already parsed sheet on a given texture; returns the
     // number of frames added. Used by the loaders above, tools and tests.
     int addSpriteFrames(const PlistValue& sheet, RefPtr<Texture> texture);

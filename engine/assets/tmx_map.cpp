@@ -187,7 +187,7 @@ RefPtr<TMXMap> TMXMap::create(const std::string& tmxFile) {
     return make<TMXMap>(std::move(*info));
 }
 
-RefPtr<TMXMap> TMXMap::createWithInfo(TMXMapInfo info) { return make<TMXMap>(std::move(info)); }
+RefPtr<TMXMap> TMXMap::createFromInfo(TMXMapInfo info) { return make<TMXMap>(std::move(info)); }
 
 std::string TMXMap::describe() const {
     return std::to_string(width_) + "x" + std::to_string(height_) + " tiles of " +

@@ -70,7 +70,7 @@ public:
     // not supported. A missing tileset picture gives a log line and a map
     // whose tiles of that tileset draw nothing.
     static RefPtr<TMXMap> create(const std::string& tmxFile);
-    static RefPtr<TMXMap> createWithInfo(TMXMapInfo info);
+    static RefPtr<TMXMap> createFromInfo(TMXMapInfo info);
     explicit TMXMap(TMXMapInfo info);
     const char* kind() const override { return "TMXMap"; }
     std::string describe() const override;

@@ -20,7 +20,7 @@ Director& director() {
 
 namespace {
 void exitScene(Scene* s) {
-    s->onExitTransitionDidStart();
+    s->onExitTransitionStarted();
     s->onExit();
     s->cleanup();
 }
@@ -58,14 +58,14 @@ void Director::end() {
 
 // A transition takes over the running scene and exits it when it ends; when
 // a finished transition hands over, its in scene (already entered) only gets
-// onEnterTransitionDidFinish. Anything else: the old scene exits, the new
+// onEntryTransitionFinished. Anything else: the old scene exits, the new
 // one enters.
 void Director::applyNextScene() {
     RefPtr<Scene> next = std::move(next_);
     next_ = nullptr;
     RefPtr<Scene> old = running_;
-    auto* nextT = dynamic_cast<TransitionScene*>(next.get());
-    auto* oldT = dynamic_cast<TransitionScene*>(old.get());
+    auto* nextT = dynamic_cast<Transition*>(next.get());
+    auto* oldT = dynamic_cast<Transition*>(old.get());
     if (nextT && nextT->inScene() == old.get()) {
         log::warn("director: transition into the running scene ignored");
         return;
@@ -81,10 +81,10 @@ void Director::applyNextScene() {
     running_ = next;
     if (!next) return;
     if (handOver) {
-        next->onEnterTransitionDidFinish();
+        next->onEntryTransitionFinished();
     } else {
         next->onEnter();
-        if (!nextT) next->onEnterTransitionDidFinish();
+        if (!nextT) next->onEntryTransitionFinished();
     }
 }
 

@@ -8,9 +8,9 @@
 // in the background) tick() does nothing.
 //
 // Scenes: runWithScene starts the first scene at once (onEnter,
-// onEnterTransitionDidFinish). replaceScene takes effect in the next tick:
-// the old scene gets onExitTransitionDidStart, onExit and cleanup, the new one
-// onEnter and onEnterTransitionDidFinish. With a transition scene
+// onEntryTransitionFinished). replaceScene takes effect in the next tick:
+// the old scene gets onExitTransitionStarted, onExit and cleanup, the new one
+// onEnter and onEntryTransitionFinished. With a transition scene
 // (engine/director/transition.h) the old scene exits when the transition ends.
 // Main thread only.
 #pragma once

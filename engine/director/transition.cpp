@@ -10,25 +10,25 @@
 
 namespace engine {
 
-TransitionScene::TransitionScene(float duration, Scene* in) : in_(in), duration_(duration) {
+Transition::Transition(float duration, Scene* in) : in_(in), duration_(duration) {
     if (!(duration_ >= 0)) {
         log::warn("transition: duration %g taken as 0", static_cast<double>(duration));
         duration_ = 0;
     }
 }
 
-float TransitionScene::progress() const {
+float Transition::progress() const {
     return duration_ > 0 ? static_cast<float>(std::min(1.0, elapsed_ / duration_)) : 1.0f;
 }
 
-void TransitionScene::setOutScene(Scene* out) { out_ = out; }
+void Transition::setOutScene(Scene* out) { out_ = out; }
 
-void TransitionScene::onEnter() {
+void Transition::onEnter() {
     Scene::onEnter();
     elapsed_ = 0;
     finished_ = false;
     director().touchDispatcher().setEnabled(false);
-    if (out_) out_->onExitTransitionDidStart();
+    if (out_) out_->onExitTransitionStarted();
     if (in_) in_->onEnter();
     schedule("transition", [this](float dt) {
         elapsed_ += dt;
@@ -38,7 +38,7 @@ void TransitionScene::onEnter() {
 
 // Asks the director to hand over to the in scene, unless another scene was
 // asked for meanwhile (then that one replaces the whole transition).
-void TransitionScene::finish() {
+void Transition::finish() {
     if (finished_) return;
     finished_ = true;
     unschedule("transition");
@@ -49,7 +49,7 @@ void TransitionScene::finish() {
 // Whatever is still attached exits: the out scene always; the in scene only
 // when the transition was replaced before it finished (the director detaches
 // it on a normal hand-over).
-void TransitionScene::onExit() {
+void Transition::onExit() {
     Scene::onExit();
     director().touchDispatcher().setEnabled(true);
     if (RefPtr<Scene> out = std::move(out_)) {
@@ -57,38 +57,38 @@ void TransitionScene::onExit() {
         out->cleanup();
     }
     if (RefPtr<Scene> in = std::move(in_)) {
-        in->onExitTransitionDidStart();
+        in->onExitTransitionStarted();
         in->onExit();
         in->cleanup();
     }
 }
 
-void TransitionScene::cleanup() { Scene::cleanup(); }
+void Transition::cleanup() { Scene::cleanup(); }
 
-void TransitionScene::visit(Renderer& r, const AffineTransform& parentWorld, float parentAlpha) {
+void Transition::visit(Renderer& r, const AffineTransform& parentWorld, float parentAlpha) {
     if (!isVisible()) return;
     drawTransition(r, parentWorld * nodeToParentTransform(), parentAlpha * (opacity() / 255.0f), progress());
 }
 
-void TransitionScene::drawTransition(Renderer& r, const AffineTransform& world, float alpha, float) {
+void Transition::drawTransition(Renderer& r, const AffineTransform& world, float alpha, float) {
     drawScene(in_.get(), r, world, alpha);
 }
 
-void TransitionScene::drawScene(Scene* s, Renderer& r, const AffineTransform& world, float alpha) {
+void Transition::drawScene(Scene* s, Renderer& r, const AffineTransform& world, float alpha) {
     if (s) s->visit(r, world, alpha);
 }
 
 // ---- fade -----------------------------------------------------------------
 
-RefPtr<TransitionFade> TransitionFade::create(float duration, Scene* scene, Color3 color) {
+RefPtr<FadeTransition> FadeTransition::create(float duration, Scene* scene, Color3 color) {
     if (!scene) {
         log::warn("transition: fade to a null scene");
         return nullptr;
     }
-    return make<TransitionFade>(duration, scene, color);
+    return make<FadeTransition>(duration, scene, color);
 }
 
-void TransitionFade::drawTransition(Renderer& r, const AffineTransform& world, float alpha, float p) {
+void FadeTransition::drawTransition(Renderer& r, const AffineTransform& world, float alpha, float p) {
     float cover = p < 0.5f ? p * 2 : (1 - p) * 2;
     drawScene(p < 0.5f ? outScene() : inScene(), r, world, alpha);
     Size s = director().windowSize();

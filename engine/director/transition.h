@@ -2,9 +2,9 @@
 // coming, then hands over to the new one.
 //
 // Order of calls: when the transition starts, the old scene gets
-// onExitTransitionDidStart and the new one onEnter; when it ends (after its
+// onExitTransitionStarted and the new one onEnter; when it ends (after its
 // duration) the old scene gets onExit and cleanup and the new one
-// onEnterTransitionDidFinish, and the new one becomes the running scene.
+// onEntryTransitionFinished, and the new one becomes the running scene.
 // Touches are ignored while a transition runs. If another scene replaces a
 // transition before it ends, both of its scenes exit (onExit and cleanup) and
 // the transition never completes.
@@ -15,9 +15,9 @@
 
 namespace engine {
 
-class TransitionScene : public Scene {
+class Transition : public Scene {
 public:
-    const char* kind() const override { return "TransitionScene"; }
+    const char* kind() const override { return "Transition"; }
     Scene* inScene() const { return in_.get(); }
     Scene* outScene() const { return out_.get(); }
     float duration() const { return duration_; }
@@ -34,7 +34,7 @@ public:
     void visit(Renderer& r, const AffineTransform& parentWorld, float parentAlpha) override;
 
 protected:
-    TransitionScene(float duration, Scene* in);
+    Transition(float duration, Scene* in);
     // Draws the two scenes for progress p; the default draws the in scene.
     virtual void drawTransition(Renderer& r, const AffineTransform& world, float alpha, float p);
     void drawScene(Scene* s, Renderer& r, const AffineTransform& world, float alpha);
@@ -51,16 +51,16 @@ private:
 
 // The old scene fades to a colour over the first half, the new one fades in
 // from it over the second half.
-class TransitionFade : public TransitionScene {
+class FadeTransition : public Transition {
 public:
     // A null scene gives a log line and null.
-    static RefPtr<TransitionFade> create(float duration, Scene* scene, Color3 color = Color3::black());
+    static RefPtr<FadeTransition> create(float duration, Scene* scene, Color3 color = Color3::black());
     template <class T>
-    static RefPtr<TransitionFade> create(float duration, const RefPtr<T>& scene, Color3 color = Color3::black()) {
+    static RefPtr<FadeTransition> create(float duration, const RefPtr<T>& scene, Color3 color = Color3::black()) {
         return create(duration, static_cast<Scene*>(scene.get()), color);
     }
-    const char* kind() const override { return "TransitionFade"; }
-    TransitionFade(float duration, Scene* in, Color3 color) : TransitionScene(duration, in), color_(color) {}
+    const char* kind() const override { return "FadeTransition"; }
+    FadeTransition(float duration, Scene* in, Color3 color) : Transition(duration, in), color_(color) {}
 
 protected:
     void drawTransition(Renderer& r, const AffineTransform& world, float alpha, float p) override;

@@ -7,7 +7,7 @@ namespace engine {
 
 RefPtr<GuiLayer> GuiLayer::create() { return make<GuiLayer>(); }
 
-RefPtr<GuiLayer> GuiLayer::createWithLayout(const std::string& file) {
+RefPtr<GuiLayer> GuiLayer::createFromLayout(const std::string& file) {
     Layout layout = readLayout(file);
     if (!layout) return nullptr;
     auto g = make<GuiLayer>();

@@ -25,7 +25,7 @@ public:
     static RefPtr<GuiLayer> create();
     // A layer showing the layout; null (and one log line) when the file is
     // missing or malformed.
-    static RefPtr<GuiLayer> createWithLayout(const std::string& file);
+    static RefPtr<GuiLayer> createFromLayout(const std::string& file);
     GuiLayer();
     ~GuiLayer() override;
     const char* kind() const override { return "GuiLayer"; }

@@ -58,12 +58,12 @@ std::optional<bool> visibleAt(const std::vector<LayoutKey>& keys, float frame) {
     return v;
 }
 
-class TrackAction : public ActionInterval {
+class TrackAction : public TimedAction {
 public:
     TrackAction(LayoutTrack track, float fps, float duration)
-        : ActionInterval(duration), track_(std::move(track)), fps_(fps) {}
+        : TimedAction(duration), track_(std::move(track)), fps_(fps) {}
     void startWithTarget(Node* target) override {
-        ActionInterval::startWithTarget(target);
+        TimedAction::startWithTarget(target);
         update(0);
     }
     void update(float t) override {

@@ -31,12 +31,12 @@ void ClippingNode::setStencil(Node* stencil) {
     stencil_ = stencil;
     if (isRunning()) {
         if (old) {
-            old->onExitTransitionDidStart();
+            old->onExitTransitionStarted();
             old->onExit();
         }
         if (stencil_) {
             stencil_->onEnter();
-            stencil_->onEnterTransitionDidFinish();
+            stencil_->onEntryTransitionFinished();
         }
     }
 }
@@ -54,14 +54,14 @@ void ClippingNode::onEnter() {
     if (stencil_) stencil_->onEnter();
 }
 
-void ClippingNode::onEnterTransitionDidFinish() {
-    Node::onEnterTransitionDidFinish();
-    if (stencil_) stencil_->onEnterTransitionDidFinish();
+void ClippingNode::onEntryTransitionFinished() {
+    Node::onEntryTransitionFinished();
+    if (stencil_) stencil_->onEntryTransitionFinished();
 }
 
-void ClippingNode::onExitTransitionDidStart() {
-    if (stencil_) stencil_->onExitTransitionDidStart();
-    Node::onExitTransitionDidStart();
+void ClippingNode::onExitTransitionStarted() {
+    if (stencil_) stencil_->onExitTransitionStarted();
+    Node::onExitTransitionStarted();
 }
 
 void ClippingNode::onExit() {

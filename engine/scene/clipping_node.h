@@ -25,8 +25,8 @@ public:
     void setInverted(bool i) { inverted_ = i; }
 
     void onEnter() override;
-    void onEnterTransitionDidFinish() override;
-    void onExitTransitionDidStart() override;
+    void onEntryTransitionFinished() override;
+    void onExitTransitionStarted() override;
     void onExit() override;
     void cleanup() override;
     void visit(Renderer& r, const AffineTransform& parentWorld, float parentAlpha) override;

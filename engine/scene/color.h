@@ -36,9 +36,9 @@ struct Color4 {
     }
 };
 
-struct Color4F {
+struct ColorF {
     float r = 1, g = 1, b = 1, a = 1;
-    constexpr bool operator==(const Color4F&) const = default;
+    constexpr bool operator==(const ColorF&) const = default;
     Color4 to8() const { return Color4::fromFloat(r, g, b, a); }
 };
 

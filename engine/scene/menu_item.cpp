@@ -18,41 +18,41 @@ void MenuItem::activate() {
     cb(this);
 }
 
-// ---- MenuItemImage --------------------------------------------------------
+// ---- ImageMenuItem --------------------------------------------------------
 
-RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected, Callback cb) {
+RefPtr<ImageMenuItem> ImageMenuItem::create(const std::string& normal, const std::string& selected, Callback cb) {
     return create(normal, selected, std::string(), std::move(cb));
 }
 
-RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected,
+RefPtr<ImageMenuItem> ImageMenuItem::create(const std::string& normal, const std::string& selected,
                                             const std::string& disabled, Callback cb) {
     auto sel = selected.empty() ? nullptr : Sprite::create(selected);
     auto dis = disabled.empty() ? nullptr : Sprite::create(disabled);
-    return createWithSprites(Sprite::create(normal).get(), sel.get(), dis.get(), std::move(cb));
+    return createFromSprites(Sprite::create(normal).get(), sel.get(), dis.get(), std::move(cb));
 }
 
-RefPtr<MenuItemImage> MenuItemImage::createWithSpriteFrames(SpriteFrame* normal, SpriteFrame* selected,
+RefPtr<ImageMenuItem> ImageMenuItem::createFromFrames(SpriteFrame* normal, SpriteFrame* selected,
                                                             Callback cb) {
-    auto sel = selected ? Sprite::createWithSpriteFrame(selected) : nullptr;
-    return createWithSprites(Sprite::createWithSpriteFrame(normal).get(), sel.get(), nullptr, std::move(cb));
+    auto sel = selected ? Sprite::createFromFrame(selected) : nullptr;
+    return createFromSprites(Sprite::createFromFrame(normal).get(), sel.get(), nullptr, std::move(cb));
 }
 
-RefPtr<MenuItemImage> MenuItemImage::createWithSpriteFrameNames(const std::string& normal,
+RefPtr<ImageMenuItem> ImageMenuItem::createFromFrameNames(const std::string& normal,
                                                                 const std::string& selected, Callback cb) {
-    auto sel = selected.empty() ? nullptr : Sprite::createWithSpriteFrameName(selected);
-    return createWithSprites(Sprite::createWithSpriteFrameName(normal).get(), sel.get(), nullptr,
+    auto sel = selected.empty() ? nullptr : Sprite::createFromFrameName(selected);
+    return createFromSprites(Sprite::createFromFrameName(normal).get(), sel.get(), nullptr,
                              std::move(cb));
 }
 
-RefPtr<MenuItemImage> MenuItemImage::createWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
+RefPtr<ImageMenuItem> ImageMenuItem::createFromSprites(Sprite* normal, Sprite* selected, Sprite* disabled,
                                                        Callback cb) {
-    auto m = make<MenuItemImage>();
+    auto m = make<ImageMenuItem>();
     m->setImages(normal, selected, disabled);
     m->setCallback(std::move(cb));
     return m;
 }
 
-void MenuItemImage::setImages(Sprite* normal, Sprite* selected, Sprite* disabled) {
+void ImageMenuItem::setImages(Sprite* normal, Sprite* selected, Sprite* disabled) {
     for (Sprite* s : {normal, selected, disabled}) {
         if (!s || s->parent()) continue;
         s->setAnchorPoint({0, 0});
@@ -66,7 +66,7 @@ void MenuItemImage::setImages(Sprite* normal, Sprite* selected, Sprite* disabled
     showImages();
 }
 
-void MenuItemImage::showImages() {
+void ImageMenuItem::showImages() {
     bool sel = isSelected() && selected_;
     bool dis = !isEnabled() && disabled_;
     if (normal_) normal_->setVisible(!sel && !dis);
@@ -74,17 +74,17 @@ void MenuItemImage::showImages() {
     if (disabled_) disabled_->setVisible(dis);
 }
 
-void MenuItemImage::selected() {
+void ImageMenuItem::selected() {
     MenuItem::selected();
     showImages();
 }
 
-void MenuItemImage::unselected() {
+void ImageMenuItem::unselected() {
     MenuItem::unselected();
     showImages();
 }
 
-void MenuItemImage::setEnabled(bool e) {
+void ImageMenuItem::setEnabled(bool e) {
     MenuItem::setEnabled(e);
     showImages();
 }

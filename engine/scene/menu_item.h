@@ -42,21 +42,21 @@ private:
 // An item showing a normal picture, another while selected (and optionally a
 // disabled one). Content size = the normal picture's size. Missing pictures
 // give log lines; the item still works, invisible.
-class MenuItemImage : public MenuItem {
+class ImageMenuItem : public MenuItem {
 public:
-    static RefPtr<MenuItemImage> create(const std::string& normalPicture, const std::string& selectedPicture,
+    static RefPtr<ImageMenuItem> create(const std::string& normalPicture, const std::string& selectedPicture,
                                         Callback cb = {});
-    static RefPtr<MenuItemImage> create(const std::string& normalPicture, const std::string& selectedPicture,
+    static RefPtr<ImageMenuItem> create(const std::string& normalPicture, const std::string& selectedPicture,
                                         const std::string& disabledPicture, Callback cb);
-    static RefPtr<MenuItemImage> createWithSpriteFrames(SpriteFrame* normal, SpriteFrame* selected,
+    static RefPtr<ImageMenuItem> createFromFrames(SpriteFrame* normal, SpriteFrame* selected,
                                                         Callback cb = {});
-    static RefPtr<MenuItemImage> createWithSpriteFrameNames(const std::string& normal,
+    static RefPtr<ImageMenuItem> createFromFrameNames(const std::string& normal,
                                                             const std::string& selected, Callback cb = {});
     // Any sprites (the item takes them as children).
-    static RefPtr<MenuItemImage> createWithSprites(Sprite* normal, Sprite* selected, Sprite* disabled = nullptr,
+    static RefPtr<ImageMenuItem> createFromSprites(Sprite* normal, Sprite* selected, Sprite* disabled = nullptr,
                                                    Callback cb = {});
-    MenuItemImage() = default;
-    const char* kind() const override { return "MenuItemImage"; }
+    ImageMenuItem() = default;
+    const char* kind() const override { return "ImageMenuItem"; }
 
     Sprite* normalImage() const { return normal_.get(); }
     Sprite* selectedImage() const { return selected_.get(); }

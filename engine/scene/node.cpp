@@ -111,7 +111,7 @@ void Node::insertChild(Node* child, int z) {
     if (running_) {
         RefPtr<Node> keep(child);
         child->onEnter();
-        if (child->parent_ == this && running_) child->onEnterTransitionDidFinish();
+        if (child->parent_ == this && running_) child->onEntryTransitionFinished();
     }
 }
 
@@ -124,7 +124,7 @@ size_t Node::indexOfChild(const Node* child) const {
 void Node::detachChild(size_t index, bool cleanup) {
     RefPtr<Node> child = children_[index];
     if (running_) {
-        child->onExitTransitionDidStart();
+        child->onExitTransitionStarted();
         child->onExit();
     }
     if (cleanup) child->cleanup();
@@ -225,16 +225,16 @@ void Node::onEnter() {
         if (c->parent_ == this) c->onEnter();
 }
 
-void Node::onEnterTransitionDidFinish() {
+void Node::onEntryTransitionFinished() {
     auto snapshot = children_;
     for (auto& c : snapshot)
-        if (c->parent_ == this) c->onEnterTransitionDidFinish();
+        if (c->parent_ == this) c->onEntryTransitionFinished();
 }
 
-void Node::onExitTransitionDidStart() {
+void Node::onExitTransitionStarted() {
     auto snapshot = children_;
     for (auto& c : snapshot)
-        if (c->parent_ == this) c->onExitTransitionDidStart();
+        if (c->parent_ == this) c->onExitTransitionStarted();
 }
 
 void Node::onExit() {
@@ -299,7 +299,7 @@ void Node::stopAllActions() { director().actionManager().stopAll(this); }
 void Node::stopAction(Action* action) { director().actionManager().stop(action); }
 void Node::stopActionByTag(int tag) { director().actionManager().stopByTag(this, tag); }
 Action* Node::getActionByTag(int tag) const { return director().actionManager().getByTag(this, tag); }
-size_t Node::numberOfRunningActions() const { return director().actionManager().runningCount(this); }
+size_t Node::runningActionCount() const { return director().actionManager().runningCount(this); }
 
 // ---- scheduling -----------------------------------------------------------
 

@@ -123,8 +123,8 @@ public:
     bool isRunning() const { return running_; }
     // Overrides must call the base version; it recurses into the children.
     virtual void onEnter();
-    virtual void onEnterTransitionDidFinish();
-    virtual void onExitTransitionDidStart();
+    virtual void onEntryTransitionFinished();
+    virtual void onExitTransitionStarted();
     virtual void onExit();
     // Stops this node's and its subtree's actions and schedules.
     virtual void cleanup();
@@ -152,7 +152,7 @@ public:
     void stopAction(Action* action);
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
-    size_t numberOfRunningActions() const;
+    size_t runningActionCount() const;
 
     // ---- scheduling (engine/actions/scheduler.h) -------------------------
     // update(dt) every frame, lower priority first.

@@ -20,7 +20,7 @@ float spread() { return static_cast<float>(random().nextDouble() * 2.0 - 1.0); }
 
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
-Color4F varied(Color4F base, Color4F var) {
+ColorF varied(ColorF base, ColorF var) {
     float r = spread(), g = spread(), b = spread(), a = spread();
     return {clamp01(base.r + var.r * r), clamp01(base.g + var.g * g), clamp01(base.b + var.b * b),
             clamp01(base.a + var.a * a)};
@@ -99,8 +99,8 @@ void ParticleSystem::emit() {
     p.timeToLive = std::max(0.0f, c.life + c.lifeVariance * spread());
     p.pos = {c.sourcePositionVariance.x * spread(), c.sourcePositionVariance.y * spread()};
     p.start = emitterPosition();
-    Color4F start = varied(c.startColor, c.startColorVariance);
-    Color4F end = varied(c.endColor, c.endColorVariance);
+    ColorF start = varied(c.startColor, c.startColorVariance);
+    ColorF end = varied(c.endColor, c.endColorVariance);
     float startSize = std::max(0.0f, c.startSize + c.startSizeVariance * spread());
     float endSize = c.endSize;
     float endSpread = spread();
@@ -185,7 +185,7 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& world, float alpha
         q.dest = Rect(-p.size / 2, -p.size / 2, p.size, p.size);
         q.transform = world * AffineTransform::translation(at.x, at.y);
         if (p.rotation != 0) q.transform = q.transform * AffineTransform::rotation(p.rotation);
-        Color4F col = p.color;
+        ColorF col = p.color;
         col.a *= alpha;
         q.color = col.to8();
         q.blend = config_.additive ? BlendMode::Additive : BlendMode::Normal;

@@ -28,8 +28,8 @@ struct ParticleConfig {
     Vec2 gravity;
     float radialAccel = 0, radialAccelVariance = 0;
     float tangentialAccel = 0, tangentialAccelVariance = 0;
-    Color4F startColor, startColorVariance{0, 0, 0, 0};
-    Color4F endColor, endColorVariance{0, 0, 0, 0};
+    ColorF startColor, startColorVariance{0, 0, 0, 0};
+    ColorF endColor, endColorVariance{0, 0, 0, 0};
     float startSize = 10, startSizeVariance = 0;
     float endSize = -1, endSizeVariance = 0; // endSize -1: keep the start size
     float startSpin = 0, startSpinVariance = 0;
@@ -78,7 +78,7 @@ public:
         Vec2 pos, start; // start: emitter position at birth (space per position type)
         Vec2 dir;
         float radialAccel, tangentialAccel;
-        Color4F color, deltaColor;
+        ColorF color, deltaColor;
         float size, deltaSize;
         float rotation, deltaRotation;
         float timeToLive;

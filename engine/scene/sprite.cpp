@@ -21,43 +21,43 @@ RefPtr<Sprite> made(F&& init) {
 
 RefPtr<Sprite> Sprite::create() { return make<Sprite>(); }
 RefPtr<Sprite> Sprite::create(const std::string& path) {
-    return made([&](Sprite& s) { s.initWithFile(path); });
+    return made([&](Sprite& s) { s.initFromFile(path); });
 }
 RefPtr<Sprite> Sprite::create(const std::string& path, Rect rect) {
     return made([&](Sprite& s) {
-        if (RefPtr<Texture> t = textures().get(path)) s.initWithTexture(t.get(), rect);
+        if (RefPtr<Texture> t = textures().get(path)) s.initFromTexture(t.get(), rect);
     });
 }
-RefPtr<Sprite> Sprite::createWithTexture(Texture* t) {
-    return made([&](Sprite& s) { s.initWithTexture(t); });
+RefPtr<Sprite> Sprite::createFromTexture(Texture* t) {
+    return made([&](Sprite& s) { s.initFromTexture(t); });
 }
-RefPtr<Sprite> Sprite::createWithTexture(Texture* t, Rect rect) {
-    return made([&](Sprite& s) { s.initWithTexture(t, rect); });
+RefPtr<Sprite> Sprite::createFromTexture(Texture* t, Rect rect) {
+    return made([&](Sprite& s) { s.initFromTexture(t, rect); });
 }
-RefPtr<Sprite> Sprite::createWithSpriteFrame(SpriteFrame* f) {
-    return made([&](Sprite& s) { s.initWithSpriteFrame(f); });
+RefPtr<Sprite> Sprite::createFromFrame(SpriteFrame* f) {
+    return made([&](Sprite& s) { s.initFromFrame(f); });
 }
-RefPtr<Sprite> Sprite::createWithSpriteFrameName(const std::string& name) {
-    return made([&](Sprite& s) { s.initWithSpriteFrameName(name); });
+RefPtr<Sprite> Sprite::createFromFrameName(const std::string& name) {
+    return made([&](Sprite& s) { s.initFromFrameName(name); });
 }
 
 Sprite::Sprite() { setAnchorPoint({0.5f, 0.5f}); }
 
 // The caches log a missing picture or frame themselves: one line per miss.
-bool Sprite::initWithFile(const std::string& path) {
+bool Sprite::initFromFile(const std::string& path) {
     RefPtr<Texture> t = textures().get(path);
-    return t && initWithTexture(t.get());
+    return t && initFromTexture(t.get());
 }
 
-bool Sprite::initWithTexture(Texture* t) {
+bool Sprite::initFromTexture(Texture* t) {
     if (!t) {
         log::warn("sprite: null texture");
         return false;
     }
-    return initWithTexture(t, Rect({0, 0}, t->size()));
+    return initFromTexture(t, Rect({0, 0}, t->size()));
 }
 
-bool Sprite::initWithTexture(Texture* t, Rect rect) {
+bool Sprite::initFromTexture(Texture* t, Rect rect) {
     if (!t) {
         log::warn("sprite: null texture");
         return false;
@@ -69,7 +69,7 @@ bool Sprite::initWithTexture(Texture* t, Rect rect) {
     return true;
 }
 
-bool Sprite::initWithSpriteFrame(SpriteFrame* f) {
+bool Sprite::initFromFrame(SpriteFrame* f) {
     if (!f) {
         log::warn("sprite: null sprite frame");
         return false;
@@ -78,9 +78,9 @@ bool Sprite::initWithSpriteFrame(SpriteFrame* f) {
     return true;
 }
 
-bool Sprite::initWithSpriteFrameName(const std::string& name) {
+bool Sprite::initFromFrameName(const std::string& name) {
     RefPtr<SpriteFrame> f = spriteFrames().get(name);
-    return f && initWithSpriteFrame(f.get());
+    return f && initFromFrame(f.get());
 }
 
 void Sprite::setTexture(Texture* t) {

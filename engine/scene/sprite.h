@@ -21,10 +21,10 @@ public:
     static RefPtr<Sprite> create();
     static RefPtr<Sprite> create(const std::string& picturePath);
     static RefPtr<Sprite> create(const std::string& picturePath, Rect rect);
-    static RefPtr<Sprite> createWithTexture(Texture* texture);
-    static RefPtr<Sprite> createWithTexture(Texture* texture, Rect rect);
-    static RefPtr<Sprite> createWithSpriteFrame(SpriteFrame* frame);
-    static RefPtr<Sprite> createWithSpriteFrameName(const std::string& frameName);
+    static RefPtr<Sprite> createFromTexture(Texture* texture);
+    static RefPtr<Sprite> createFromTexture(Texture* texture, Rect rect);
+    static RefPtr<Sprite> createFromFrame(SpriteFrame* frame);
+    static RefPtr<Sprite> createFromFrameName(const std::string& frameName);
 
     Sprite();
     const char* kind() const override { return "Sprite"; }
@@ -32,11 +32,11 @@ public:
 
     // For subclasses (game entities) that set their picture after construction.
     // Each returns false (and logs) when the picture is missing.
-    bool initWithFile(const std::string& picturePath);
-    bool initWithTexture(Texture* texture);
-    bool initWithTexture(Texture* texture, Rect rect);
-    bool initWithSpriteFrame(SpriteFrame* frame);
-    bool initWithSpriteFrameName(const std::string& frameName);
+    bool initFromFile(const std::string& picturePath);
+    bool initFromTexture(Texture* texture);
+    bool initFromTexture(Texture* texture, Rect rect);
+    bool initFromFrame(SpriteFrame* frame);
+    bool initFromFrameName(const std::string& frameName);
 
     Texture* texture() const { return texture_.get(); }
     // Shows the whole texture when the sprite had none; else keeps the rect.

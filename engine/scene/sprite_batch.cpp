@@ -48,10 +48,10 @@ private:
 } // namespace
 
 RefPtr<SpriteBatch> SpriteBatch::create(const std::string& path, size_t capacity) {
-    return createWithTexture(textures().get(path).get(), capacity);
+    return createFromTexture(textures().get(path).get(), capacity);
 }
 
-RefPtr<SpriteBatch> SpriteBatch::createWithTexture(Texture* texture, size_t capacity) {
+RefPtr<SpriteBatch> SpriteBatch::createFromTexture(Texture* texture, size_t capacity) {
     auto b = make<SpriteBatch>();
     b->texture_ = texture;
     b->quads_.reserve(capacity);

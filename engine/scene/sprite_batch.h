@@ -18,7 +18,7 @@ public:
     // capacity is a hint for the quad buffer. A missing picture gives a log
     // line and a batch without texture (its children still draw).
     static RefPtr<SpriteBatch> create(const std::string& picturePath, size_t capacity = 29);
-    static RefPtr<SpriteBatch> createWithTexture(Texture* texture, size_t capacity = 29);
+    static RefPtr<SpriteBatch> createFromTexture(Texture* texture, size_t capacity = 29);
     SpriteBatch();
     const char* kind() const override { return "SpriteBatch"; }
 

@@ -11,7 +11,7 @@ eButcher*& eButcher::m_eButcher = eButcher_m_eButcher;
 
 eButcher::eButcher(GameScene* owner) : eEnemy(owner) {
     type = kButcher;
-    initWithSpriteFrameName("butcherpatrol1.png");
+    initFromFrameName("butcherpatrol1.png");
     setAnchorPoint({0, 0});
     width = contentSize().width;
     height = contentSize().height;

@@ -9,7 +9,7 @@ using engine::Vec2;
 
 eCook::eCook(GameScene* owner) : eEnemy(owner) {
     type = kCook;
-    initWithSpriteFrameName("cookwalk1.png");
+    initFromFrameName("cookwalk1.png");
     setAnchorPoint({0, 0});
     width = contentSize().width;
     height = contentSize().height;

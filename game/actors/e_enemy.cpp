@@ -177,7 +177,7 @@ void eEnemy::startDying() {
         dead = 2;
         return;
     }
-    runAction(engine::Sequence::create({engine::DelayTime::create(0.2f), died, overCall(2)}));
+    runAction(engine::Sequence::create({engine::Delay::create(0.2f), died, overCall(2)}));
 }
 
 void eEnemy::pushOutOf(const Origin& other) {

@@ -39,7 +39,7 @@ void raiseCounter(int& value) {
 
 eMaidservant::eMaidservant(GameScene* owner) : eEnemy(owner) {
     type = kMaidservant;
-    initWithSpriteFrameName("maidservantwalk6.png");
+    initFromFrameName("maidservantwalk6.png");
     setAnchorPoint({0, 0});
     width = contentSize().width;
     height = contentSize().height;

@@ -14,7 +14,7 @@
 
 eScarecrow::eScarecrow(GameScene* owner) : eEnemy(owner) {
     type = kScarecrow;
-    initWithSpriteFrameName("scarecrowwalk1.png");
+    initFromFrameName("scarecrowwalk1.png");
     setAnchorPoint({0, 0});
     width = contentSize().width;
     height = contentSize().height;

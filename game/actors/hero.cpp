@@ -57,7 +57,7 @@ Hero::Hero(GameScene* owner) : Origin(owner) {
     type = kHero;
     speed = basespeed = 3;
     weight = 10;
-    initWithSpriteFrameName("rolewait1.png");
+    initFromFrameName("rolewait1.png");
     setAnchorPoint({0, 0});
     width = contentSize().width;
     height = contentSize().height;
@@ -313,7 +313,7 @@ void Hero::herowait() {
     auto anim = getAnimateFromType(kHero, look.animation);
     if (!anim) return;
     runAction(engine::RepeatForever::create(
-        engine::Sequence::create({engine::DelayTime::create(5), overCall(6), anim})));
+        engine::Sequence::create({engine::Delay::create(5), overCall(6), anim})));
 }
 
 // The hero fires his trigger id, then the next one on the next call, as

@@ -185,7 +185,7 @@ void Hero::endSwingOrTakeOver() {
         }
         state = kIdle;
         if (!indicator && scene) {
-            auto marker = engine::Sprite::createWithSpriteFrameName("indicate0.png");
+            auto marker = engine::Sprite::createFromFrameName("indicate0.png");
             marker->setAnchorPoint({0, 0});
             marker->setPosition(x + width / 2 - 25, y + height);
             if (auto anim = getAnimateFromType(kNoKind, "indicate"))

@@ -39,8 +39,8 @@ void Hero::TryStatus(float dt) {
             layer->removeChildByTag(r.look.icontag);
             layer->removeChildByTag(r.look.masktag);
         }
-        auto icon = engine::Sprite::createWithSpriteFrameName(r.look.icon);
-        auto mask = engine::Sprite::createWithSpriteFrameName("statusmask.png");
+        auto icon = engine::Sprite::createFromFrameName(r.look.icon);
+        auto mask = engine::Sprite::createFromFrameName("statusmask.png");
         for (engine::Sprite* s : {icon.get(), mask.get()}) {
             s->setAnchorPoint({0, 0});
             s->setPosition(x + static_cast<float>(r.column), y + height);

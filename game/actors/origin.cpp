@@ -39,9 +39,9 @@ void Origin::actionOver(engine::Node* node, int) {
     if (node) node->removeFromParent(true);
 }
 
-engine::RefPtr<engine::CallFuncND> Origin::overCall(int code) {
+engine::RefPtr<engine::CallWithCode> Origin::overCall(int code) {
     Origin* self = this;
-    return engine::CallFuncND::create([self](engine::Node* node, int data) { self->actionOver(node, data); },
+    return engine::CallWithCode::create([self](engine::Node* node, int data) { self->actionOver(node, data); },
                                       code);
 }
 
@@ -105,7 +105,7 @@ bool Origin::dizziness() {
         if (!dizzyeffect && scene) {
             stopLoopSound();
             loopsound = playEffect("music/dianwang.mp3", true);
-            auto star = engine::Sprite::createWithSpriteFrameName("dizziness0.png");
+            auto star = engine::Sprite::createFromFrameName("dizziness0.png");
             star->setAnchorPoint({0, 0});
             star->setPosition(x, y + static_cast<float>(yoffset));
             if (auto anim = engine::animations().get("dizziness"))

@@ -106,7 +106,7 @@ public:
     // A callback action that calls this entity's actionOver(target, code).
     // Run it on this entity's sprite, or on a node this entity removes (with
     // cleanup) before it goes: the callback holds no reference to the entity.
-    engine::RefPtr<engine::CallFuncND> overCall(int code);
+    engine::RefPtr<engine::CallWithCode> overCall(int code);
     // Places the sprite at (x, y + yoffset).
     void place();
     // The map's bottom edge ends every fall: when y is below 0 it is set to 0

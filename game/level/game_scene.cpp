@@ -232,8 +232,8 @@ void GameScene::onEnter() {
     if (shadowtip && !sGlobal::bTip[1]) sGlobal::bTip[1] = true;
 }
 
-void GameScene::onEnterTransitionDidFinish() {
-    engine::Layer::onEnterTransitionDidFinish();
+void GameScene::onEntryTransitionFinished() {
+    engine::Layer::onEntryTransitionFinished();
     entered = 1;
     tiptimer = 0;
 }

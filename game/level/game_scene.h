@@ -71,7 +71,7 @@ public:
     // ---- life cycle (game_scene.cpp) ------------------------------------
     bool init();
     void onEnter() override;
-    void onEnterTransitionDidFinish() override;
+    void onEntryTransitionFinished() override;
     void onExit() override;
 
     // ---- the frame (game_scene_update.cpp) -------------------------------

@@ -85,7 +85,7 @@ void GameScene::showAchievementPopup() {
     st.lastpopup = now;
     int id = achievementqueue.front();
     achievementqueue.erase(achievementqueue.begin());
-    auto banner = engine::Sprite::createWithSpriteFrameName("achievementtipbk.png");
+    auto banner = engine::Sprite::createFromFrameName("achievementtipbk.png");
     banner->setPosition(480, 320);
     auto text = engine::Label::create(id >= 1 && id <= 54 ? sGlobal::achievementarr[id] : std::string(), "", 20);
     text->setAnchorPoint({0, 0});
@@ -93,9 +93,9 @@ void GameScene::showAchievementPopup() {
     banner->addChild(text);
     addChild(banner, 100);
     banner->runAction(engine::Sequence::create(
-        {engine::DelayTime::create(2),
+        {engine::Delay::create(2),
          engine::Spawn::create({engine::MoveBy::create(1, {0, 50}), engine::FadeOut::create(1)}),
-         engine::CallFuncND::create([this](engine::Node* n, int code) { actionOver(n, code); }, 3)}));
+         engine::CallWithCode::create([this](engine::Node* n, int code) { actionOver(n, code); }, 3)}));
 }
 
 void GameScene::runNewItemGifts() {

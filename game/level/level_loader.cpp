@@ -133,7 +133,7 @@ void GameScene::loadRoleObjects() {
             e->y = oy + e->height / 2;
             e->setPosition(e->x, e->y);
             setInnerDoor(this, e.get());
-            auto picture = engine::Sprite::createWithSpriteFrameName(sGlobal::level > 15 ? "door.png" : "door_2.png");
+            auto picture = engine::Sprite::createFromFrameName(sGlobal::level > 15 ? "door.png" : "door_2.png");
             if (sGlobal::level <= 15) picture->setScale(1.2f, 1.1f);
             picture->setAnchorPoint({0, 0});
             picture->setPosition(ox, sGlobal::level == 11 ? oy - 5 : oy);

@@ -12,7 +12,7 @@ bool startLevelScene() {
     if (!d.runningScene())
         d.runWithScene(scene);
     else
-        d.replaceScene(engine::TransitionFade::create(0.7f, scene));
+        d.replaceScene(engine::FadeTransition::create(0.7f, scene));
     return true;
 }
 

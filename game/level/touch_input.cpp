@@ -38,9 +38,9 @@ LevelTouch handleLevelTouch(GameScene& scene, engine::Touch& touch) {
         scene.addChild(message, 100);
         GameScene* owner = &scene;
         message->runAction(engine::Sequence::create(
-            {engine::DelayTime::create(1),
+            {engine::Delay::create(1),
              engine::Spawn::create({engine::MoveBy::create(1, {0, 50}), engine::FadeOut::create(1)}),
-             engine::CallFuncND::create([owner](engine::Node* n, int code) { owner->actionOver(n, code); }, 3)}));
+             engine::CallWithCode::create([owner](engine::Node* n, int code) { owner->actionOver(n, code); }, 3)}));
         return LevelTouch::Unreachable;
     }
 

@@ -9,7 +9,7 @@
 
 DoorInside::DoorInside(GameScene* owner) : Origin(owner) {
     type = kInnerDoor;
-    initWithSpriteFrameName(sGlobal::level > 15 ? "doorinside_2.png" : "doorinside.png");
+    initFromFrameName(sGlobal::level > 15 ? "doorinside_2.png" : "doorinside.png");
     setAnchorPoint({0.5f, 0.5f});
     width = contentSize().width;
     height = contentSize().height;

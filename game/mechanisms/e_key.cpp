@@ -9,11 +9,11 @@
 
 eKey::eKey(GameScene* owner) : eTool(owner) {
     type = kKey;
-    initWithSpriteFrameName("key.png");
+    initFromFrameName("key.png");
     setAnchorPoint({0, 0});
     width = contentSize().width;
     height = contentSize().height;
-    auto glow = engine::Sprite::createWithSpriteFrameName("keyeffect0.png");
+    auto glow = engine::Sprite::createFromFrameName("keyeffect0.png");
     glow->setAnchorPoint({0, 0});
     glow->setPosition(480, 320);
     if (auto anim = getAnimateFromType(kNoKind, "keyeffect")) glow->runAction(engine::RepeatForever::create(anim));

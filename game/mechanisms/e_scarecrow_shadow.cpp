@@ -5,7 +5,7 @@
 
 eScarecrowShadow::eScarecrowShadow(GameScene* owner) : Origin(owner) {
     type = kScarecrowShadow;
-    initWithSpriteFrameName("scarecrowtransmit6.png");
+    initFromFrameName("scarecrowtransmit6.png");
     setAnchorPoint({0, 0});
     setOpacity(50);
     width = contentSize().width;

@@ -7,7 +7,7 @@
 
 Triangle::Triangle(GameScene* owner) : Origin(owner) {
     type = kTriangleFrame;
-    initWithSpriteFrameName("triangle.png");
+    initFromFrameName("triangle.png");
     setAnchorPoint({0, 0});
     width = contentSize().width;
     height = contentSize().height;
@@ -47,7 +47,7 @@ void Triangle::addTriangle(int kind) {
     for (const Small& s : smalls) {
         // A second piece of a kind already shown adds nothing.
         if (s.kind != kind || this->*s.field || !door) continue;
-        auto sprite = engine::Sprite::createWithSpriteFrameName(s.frame);
+        auto sprite = engine::Sprite::createFromFrameName(s.frame);
         sprite->setAnchorPoint(s.anchor);
         sprite->setPosition(door->x + s.offset.x, door->y + s.offset.y);
         scene->addChild(sprite, 5);

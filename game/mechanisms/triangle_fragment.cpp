@@ -12,11 +12,11 @@
 TriangleFragment::TriangleFragment(GameScene* owner, int kind, const char* frame) : Origin(owner) {
     type = kind;
     fallspeed = 0.09f;
-    initWithSpriteFrameName(frame);
+    initFromFrameName(frame);
     setAnchorPoint({0.5f, 0.5f});
     width = contentSize().width;
     height = contentSize().height;
-    glow = engine::Sprite::createWithSpriteFrameName("triangleeffect1.png");
+    glow = engine::Sprite::createFromFrameName("triangleeffect1.png");
     if (auto anim = getAnimateFromType(kNoKind, "triangleeffect")) glow->runAction(engine::RepeatForever::create(anim));
     glow->setPosition(480, 320);
     if (scene) {

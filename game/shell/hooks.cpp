@@ -29,10 +29,10 @@ void loadSheetsAndAnimations() {
                              "tovelachievement_1/tovelachievement0", "tovelstart_1/tovelstart0",
                              "tovelstart_1/tovelstart1", "tovelreward_1/tovelreward0"}) {
         std::string plist = std::string(base) + ".plist";
-        if (engine::files().exists(plist)) engine::spriteFrames().addSpriteFramesWithFile(plist, std::string(base) + ".png");
+        if (engine::files().exists(plist)) engine::spriteFrames().addSpriteSheet(plist, std::string(base) + ".png");
     }
     for (const char* file : {"animations.plist", "animations1.plist"})
-        if (engine::files().exists(file)) engine::animations().addAnimationsWithFile(file);
+        if (engine::files().exists(file)) engine::animations().addAnimationFile(file);
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST_F(AnimationCacheTest, Version1FramesAndDelay) {
 }
 
 TEST_F(AnimationCacheTest, Version2FileLoadsItsSheetsAndKeepsDelayUnits) {
-    ASSERT_TRUE(animations().addAnimationsWithFile("anims/animations.plist"));
+    ASSERT_TRUE(animations().addAnimationFile("anims/animations.plist"));
     RefPtr<Animation> a = animations().get("rolewait");
     ASSERT_TRUE(a);
     // rolewait9.png is not in the sheet: left out, the others kept in order.
@@ -69,8 +69,8 @@ TEST_F(AnimationCacheTest, AddedByNameAndLookedUp) {
 
 TEST_F(AnimationCacheTest, FileWithoutAnimationsFails) {
     log::Capture cap;
-    EXPECT_FALSE(animations().addAnimationsWithFile("sheets/sheet.plist"));
-    EXPECT_FALSE(animations().addAnimationsWithFile("anims/none.plist"));
+    EXPECT_FALSE(animations().addAnimationFile("sheets/sheet.plist"));
+    EXPECT_FALSE(animations().addAnimationFile("anims/none.plist"));
     EXPECT_EQ(cap.lines().size(), 2u);
 }
 

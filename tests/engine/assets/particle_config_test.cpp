@@ -22,9 +22,9 @@ TEST_F(ParticleConfigTest, ReadsTheCommonKeys) {
     EXPECT_FLOAT_EQ(c->speed, 60);
     EXPECT_FLOAT_EQ(c->speedVariance, 20);
     EXPECT_EQ(c->gravity, Vec2(0, -100));
-    EXPECT_EQ(c->startColor, (Color4F{1, 0.5f, 0.25f, 1}));
-    EXPECT_EQ(c->startColorVariance, (Color4F{0, 0, 0, 0.1f}));
-    EXPECT_EQ(c->endColor, (Color4F{0, 0, 1, 0}));
+    EXPECT_EQ(c->startColor, (ColorF{1, 0.5f, 0.25f, 1}));
+    EXPECT_EQ(c->startColorVariance, (ColorF{0, 0, 0, 0.1f}));
+    EXPECT_EQ(c->endColor, (ColorF{0, 0, 1, 0}));
     EXPECT_FLOAT_EQ(c->startSize, 12);
     EXPECT_FLOAT_EQ(c->startSizeVariance, 4);
     EXPECT_FLOAT_EQ(c->endSize, 2);

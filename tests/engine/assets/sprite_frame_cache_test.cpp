@@ -16,7 +16,7 @@ std::string sheet(int format, const std::string& frames) {
 }
 
 TEST_F(SpriteFrameCacheTest, RotatedTrimmedFrameFromSheetFile) {
-    ASSERT_TRUE(spriteFrames().addSpriteFramesWithFile("sheets/sheet.plist"));
+    ASSERT_TRUE(spriteFrames().addSpriteSheet("sheets/sheet.plist"));
     RefPtr<SpriteFrame> f = spriteFrames().get("rolewait1.png");
     ASSERT_TRUE(f);
     // The texture is named by the metadata, beside the plist.
@@ -32,7 +32,7 @@ TEST_F(SpriteFrameCacheTest, RotatedTrimmedFrameFromSheetFile) {
 }
 
 TEST_F(SpriteFrameCacheTest, MissingFrameGivesNullAndOneLine) {
-    spriteFrames().addSpriteFramesWithFile("sheets/sheet.plist", "sheets/sheet.png");
+    spriteFrames().addSpriteSheet("sheets/sheet.plist", "sheets/sheet.png");
     log::Capture cap;
     EXPECT_FALSE(spriteFrames().get("rolewait7.png"));
     EXPECT_EQ(cap.lines().size(), 1u);
@@ -97,8 +97,8 @@ TEST_F(SpriteFrameCacheTest, MalformedFramesAreLeftOutWithOneLine) {
 
 TEST_F(SpriteFrameCacheTest, UnreadableSheetOrTextureFails) {
     log::Capture cap;
-    EXPECT_FALSE(spriteFrames().addSpriteFramesWithFile("sheets/none.plist"));
-    EXPECT_FALSE(spriteFrames().addSpriteFramesWithFile("sheets/sheet.plist", "sheets/none.png"));
+    EXPECT_FALSE(spriteFrames().addSpriteSheet("sheets/none.plist"));
+    EXPECT_FALSE(spriteFrames().addSpriteSheet("sheets/sheet.plist", "sheets/none.png"));
     EXPECT_EQ(cap.lines().size(), 2u);
     EXPECT_EQ(spriteFrames().size(), 0u);
 }

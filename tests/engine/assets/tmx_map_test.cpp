@@ -145,7 +145,7 @@ TEST_F(TmxMapTest, FlipBitsDrawAsTheEditorShowsThem) {
                            std::to_string(6u | flags) + "</data></layer></map>";
         auto info = TMXMapInfo::parse(text, "flip.tmx");
         ASSERT_TRUE(info);
-        auto map = TMXMap::createWithInfo(std::move(*info));
+        auto map = TMXMap::createFromInfo(std::move(*info));
         auto quads = drawn(*map);
         ASSERT_EQ(quads.size(), 1u);
         QuadVertex v[4];
@@ -168,7 +168,7 @@ TEST_F(TmxMapTest, MissingTilesetPictureStillGivesAMap) {
     auto info = TMXMapInfo::parse(text, "maps/gone.tmx");
     ASSERT_TRUE(info);
     log::Capture cap;
-    auto map = TMXMap::createWithInfo(std::move(*info));
+    auto map = TMXMap::createFromInfo(std::move(*info));
     EXPECT_EQ(cap.lines().size(), 1u);
     EXPECT_TRUE(cap.contains("maps/gone.png"));
     EXPECT_EQ(map->layer("floor")->tileGIDAt(1, 0), 2u) << "the game still reads its tiles";

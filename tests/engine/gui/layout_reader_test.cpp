@@ -27,7 +27,7 @@ class LayoutReaderTest : public guitest::GuiTest {};
 
 TEST_F(LayoutReaderTest, FindsWidgetsByNameAnywhereInANestedLayout) {
     log::Capture logs;
-    auto gui = GuiLayer::createWithLayout("layouts/nested.json");
+    auto gui = GuiLayer::createFromLayout("layouts/nested.json");
     ASSERT_TRUE(gui);
     EXPECT_TRUE(logs.lines().empty()) << logs.lines()[0];
 
@@ -170,7 +170,7 @@ TEST_F(LayoutReaderTest, FilesThatCannotBeReadGiveOneLineAndNoLayer) {
     };
     for (const auto& c : cases) {
         log::Capture logs;
-        EXPECT_FALSE(GuiLayer::createWithLayout(c.file)) << c.file;
+        EXPECT_FALSE(GuiLayer::createFromLayout(c.file)) << c.file;
         auto gui = GuiLayer::create();
         EXPECT_EQ(gui->addLayout(c.file), nullptr);
         EXPECT_EQ(gui->childCount(), 0u);

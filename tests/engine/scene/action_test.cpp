@@ -47,10 +47,10 @@ TEST_F(ActionTest, DurationCountsFramesFromTheFirstStep) {
     ticks(15);
     EXPECT_NEAR(n->positionX(), 15, 1e-3);
     ticks(14);
-    EXPECT_EQ(n->numberOfRunningActions(), 1u);
+    EXPECT_EQ(n->runningActionCount(), 1u);
     ticks(1);
     EXPECT_EQ(n->positionX(), 30);
-    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+    EXPECT_EQ(n->runningActionCount(), 0u);
 }
 
 TEST_F(ActionTest, EveryReversibleActionUndoesItself) {
@@ -63,7 +63,7 @@ TEST_F(ActionTest, EveryReversibleActionUndoesItself) {
         {"ScaleBy", [] { return ScaleBy::create(0.2f, 2, 0.5f); }},
         {"RotateBy", [] { return RotateBy::create(0.25f, 135); }},
         {"FadeOut", [] { return FadeOut::create(0.2f); }},
-        {"DelayTime", [] { return DelayTime::create(0.1f); }},
+        {"Delay", [] { return Delay::create(0.1f); }},
         {"Sequence", [] { return Sequence::create({MoveBy::create(0.1f, {5, 5}), RotateBy::create(0.1f, 30)}); }},
         {"Spawn", [] { return Spawn::create({MoveBy::create(0.2f, {-8, 3}), ScaleBy::create(0.1f, 3)}); }},
         {"Repeat", [] { return Repeat::create(MoveBy::create(0.1f, {7, 0}), 3); }},
@@ -78,7 +78,7 @@ TEST_F(ActionTest, EveryReversibleActionUndoesItself) {
         ASSERT_TRUE(r) << c.name;
         n->runAction(Sequence::create({a, r}));
         ticks(120);
-        EXPECT_EQ(n->numberOfRunningActions(), 0u) << c.name;
+        EXPECT_EQ(n->runningActionCount(), 0u) << c.name;
         expectSame(stateOf(*n), before, c.name);
         n->removeFromParent();
     }
@@ -100,14 +100,14 @@ TEST_F(ActionTest, SequenceFiresInstantPartsInPlaceWithNodeAndCode) {
     auto n = Node::create();
     scene->addChild(n);
     std::vector<std::string> seen;
-    auto note = [&](const char* what) { return CallFunc::create([&seen, what] { seen.push_back(what); }); };
+    auto note = [&](const char* what) { return CallAction::create([&seen, what] { seen.push_back(what); }); };
     n->runAction(Sequence::create({
         note("start"),
-        DelayTime::create(0.1f),
+        Delay::create(0.1f),
         note("after delay"),
         note("same frame"),
-        Repeat::create(Sequence::create({DelayTime::create(0.05f), note("tick")}), 2),
-        CallFuncND::create([&](Node* who, int code) { seen.push_back(who == n.get() ? "nd " + std::to_string(code) : "nd ?"); }, 3),
+        Repeat::create(Sequence::create({Delay::create(0.05f), note("tick")}), 2),
+        CallWithCode::create([&](Node* who, int code) { seen.push_back(who == n.get() ? "nd " + std::to_string(code) : "nd ?"); }, 3),
     }));
     ticks(1);
     EXPECT_EQ(seen, (std::vector<std::string>{"start"}));
@@ -117,7 +117,7 @@ TEST_F(ActionTest, SequenceFiresInstantPartsInPlaceWithNodeAndCode) {
     EXPECT_EQ(seen.back(), "tick");
     ticks(3);
     EXPECT_EQ(seen, (std::vector<std::string>{"start", "after delay", "same frame", "tick", "tick", "nd 3"}));
-    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+    EXPECT_EQ(n->runningActionCount(), 0u);
 }
 
 TEST_F(ActionTest, CallbackThatRemovesItsOwnNodeEndsTheSequence) {
@@ -128,8 +128,8 @@ TEST_F(ActionTest, CallbackThatRemovesItsOwnNodeEndsTheSequence) {
         scene->addChild(n);
         n->runAction(Sequence::create({
             MoveBy::create(0.1f, {10, 0}),
-            CallFuncND::create([&](Node* self, int) { ++calls; self->removeFromParent(); }, 1),
-            CallFunc::create([&] { ++after; }),
+            CallWithCode::create([&](Node* self, int) { ++calls; self->removeFromParent(); }, 1),
+            CallAction::create([&] { ++after; }),
             MoveBy::create(0.1f, {10, 0}),
         }));
         n->runAction(RotateBy::create(1, 90)); // a second action of the same node
@@ -148,7 +148,7 @@ TEST_F(ActionTest, NodeRemovedByAnotherWhileItsSequenceRuns) {
     Node* victim = nullptr;
     // The killer ran first, so it steps first in each frame: the victim is
     // released in the middle of the frame, before its own turn.
-    killer->runAction(Sequence::create({DelayTime::create(0.15f), CallFunc::create([&] { victim->removeFromParent(); })}));
+    killer->runAction(Sequence::create({Delay::create(0.15f), CallAction::create([&] { victim->removeFromParent(); })}));
     {
         auto v = make<Counted>();
         victim = v.get();
@@ -181,7 +181,7 @@ TEST_F(ActionTest, RepeatForeverCarriesLeftoverTime) {
     EXPECT_NEAR(n->positionX(), 5, 1e-3);
     ticks(60 * 100); // no drift after a hundred rounds
     EXPECT_NEAR(n->positionX(), 5, 1e-3);
-    EXPECT_EQ(n->numberOfRunningActions(), 1u);
+    EXPECT_EQ(n->runningActionCount(), 1u);
 }
 
 TEST_F(ActionTest, BadArgumentsLogAndHaveNoEffect) {
@@ -199,15 +199,15 @@ TEST_F(ActionTest, BadArgumentsLogAndHaveNoEffect) {
     {
         log::Capture cap;
         EXPECT_EQ(n->runAction(static_cast<Action*>(nullptr)), nullptr);
-        auto a = DelayTime::create(1);
+        auto a = Delay::create(1);
         auto other = Node::create();
         scene->addChild(other);
         EXPECT_EQ(n->runAction(a), a.get());
         EXPECT_EQ(other->runAction(a), nullptr); // already running
-        auto seq = Sequence::create({nullptr, RepeatForever::create(DelayTime::create(1)), DelayTime::create(0.5f)});
+        auto seq = Sequence::create({nullptr, RepeatForever::create(Delay::create(1)), Delay::create(0.5f)});
         EXPECT_EQ(seq->duration(), 0.5f);
         EXPECT_EQ(cap.lines().size(), 4u);
-        EXPECT_EQ(n->numberOfRunningActions(), 1u);
+        EXPECT_EQ(n->runningActionCount(), 1u);
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(ActionTest, ManagerStopsPausesAndFindsByTag) {
     EXPECT_NEAR(n->positionX(), 20, 1e-3);
     EXPECT_NEAR(n->rotation(), 10, 1e-3);
     n->stopAction(move.get());
-    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+    EXPECT_EQ(n->runningActionCount(), 0u);
     // A stopped action can run again, from the node's state at that moment.
     n->runAction(move);
     ticks(60);
@@ -247,7 +247,7 @@ TEST_F(ActionTest, AnimateShowsFramesAndRestoresTheOriginal) {
     auto still = make<SpriteFrame>(tex, Rect(0, 0, 8, 8));
     auto anim = make<Animation>(frames, 0.1f, 2);
     anim->setRestoreOriginalFrame(true);
-    auto s = Sprite::createWithSpriteFrame(still.get());
+    auto s = Sprite::createFromFrame(still.get());
     scene->addChild(s);
     s->runAction(Animate::create(anim.get()));
     std::vector<int> shown;
@@ -272,7 +272,7 @@ TEST_F(ActionTest, AnimateHonoursPerFrameDelayUnits) {
     auto anim = make<Animation>();
     anim->setDelayPerUnit(0.1f);
     for (int i = 0; i < 3; ++i) anim->addFrame(make<SpriteFrame>(tex, Rect(16.0f * i, 0, 16, 16)), i == 1 ? 3 : 1);
-    auto s = Sprite::createWithSpriteFrame(anim->frames()[0].get());
+    auto s = Sprite::createFromFrame(anim->frames()[0].get());
     scene->addChild(s);
     s->runAction(Animate::create(anim.get()));
     std::vector<int> shown;

@@ -24,8 +24,8 @@ struct LoggingScene : Scene {
     std::string name;
     LoggingScene(std::vector<std::string>* o, std::string n) : out(o), name(std::move(n)) {}
     void onEnter() override { out->push_back(name + " enter"); Scene::onEnter(); }
-    void onEnterTransitionDidFinish() override { out->push_back(name + " finish"); Scene::onEnterTransitionDidFinish(); }
-    void onExitTransitionDidStart() override { out->push_back(name + " leaving"); Scene::onExitTransitionDidStart(); }
+    void onEntryTransitionFinished() override { out->push_back(name + " finish"); Scene::onEntryTransitionFinished(); }
+    void onExitTransitionStarted() override { out->push_back(name + " leaving"); Scene::onExitTransitionStarted(); }
     void onExit() override { out->push_back(name + " exit"); Scene::onExit(); }
 };
 
@@ -56,7 +56,7 @@ TEST_F(DirectorTest, TickRunsTheFrameInOrder) {
     probe->setTouchEnabled(true);
     RuntimeTest::scene->addChild(probe);
     probe->scheduleUpdate();
-    probe->runAction(CallFunc::create([&] { order.push_back("action"); }));
+    probe->runAction(CallAction::create([&] { order.push_back("action"); }));
     mainQueue().post([&] { order.push_back("task"); });
     director().input().tap(5, 5);
     int32_t before = clock->millis32();
@@ -78,7 +78,7 @@ TEST_F(DirectorTest, FadeTransitionDeliversLifecycleInOrder) {
     int taps = 0;
     b->addChild(make<Tapper>(&taps));
 
-    director().replaceScene(TransitionFade::create(0.7f, b));
+    director().replaceScene(FadeTransition::create(0.7f, b));
     EXPECT_EQ(director().runningScene(), a.get()); // applied at the next tick
     ticks(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"A leaving", "B enter"}));
@@ -102,7 +102,7 @@ TEST_F(DirectorTest, TransitionReplacedMidwayExitsBothScenes) {
     director().reset();
     auto a = scene("A"), b = scene("B"), c = scene("C");
     director().runWithScene(a);
-    director().replaceScene(TransitionFade::create(0.7f, b));
+    director().replaceScene(FadeTransition::create(0.7f, b));
     ticks(10);
     calls.clear();
     director().replaceScene(c);
@@ -117,9 +117,9 @@ TEST_F(DirectorTest, TransitionReplacedMidwayExitsBothScenes) {
     EXPECT_TRUE(director().touchDispatcher().isEnabled());
 
     // A transition replaced by another transition: the new one fades from colour.
-    director().replaceScene(TransitionFade::create(0.5f, a));
+    director().replaceScene(FadeTransition::create(0.5f, a));
     ticks(5);
-    director().replaceScene(TransitionFade::create(0.5f, b));
+    director().replaceScene(FadeTransition::create(0.5f, b));
     ticks(100);
     EXPECT_EQ(director().runningScene(), b.get());
     EXPECT_FALSE(a->isRunning());
@@ -146,7 +146,7 @@ TEST_F(DirectorTest, BadArgumentsLogAndChangeNothing) {
     director().replaceScene(RuntimeTest::scene);
     director().setFrameInterval(0);
     director().setWindowSize({0, 100});
-    EXPECT_FALSE(TransitionFade::create(0.7f, static_cast<Scene*>(nullptr)));
+    EXPECT_FALSE(FadeTransition::create(0.7f, static_cast<Scene*>(nullptr)));
     EXPECT_EQ(cap.lines().size(), 5u);
     ticks(1);
     EXPECT_EQ(director().runningScene(), RuntimeTest::scene.get());

@@ -42,7 +42,7 @@ protected:
 TEST_F(NodeKindsTest, SpriteFramesSetSizeRectAndTrimOffset) {
     // A trimmed 20x10 frame of a 30x30 picture, shifted right by 2.
     auto frame = make<SpriteFrame>(sheet, Rect(10, 5, 20, 10), false, Vec2{2, 0}, Size{30, 30});
-    auto s = Sprite::createWithSpriteFrame(frame.get());
+    auto s = Sprite::createFromFrame(frame.get());
     EXPECT_EQ(s->contentSize(), (Size{30, 30}));
     EXPECT_EQ(s->textureRect(), Rect(10, 5, 20, 10));
     scene->addChild(s);
@@ -107,13 +107,13 @@ TEST_F(NodeKindsTest, MissingPicturesGiveOneLineAndAnEmptySprite) {
 }
 
 TEST_F(NodeKindsTest, SpriteBatchDrawsItsSheetInOneCall) {
-    auto batch = SpriteBatch::createWithTexture(sheet.get());
-    for (int i = 0; i < 3; ++i) batch->addChild(Sprite::createWithTexture(sheet.get(), Rect(0, 0, 10, 10)), i);
-    auto hidden = Sprite::createWithTexture(sheet.get());
+    auto batch = SpriteBatch::createFromTexture(sheet.get());
+    for (int i = 0; i < 3; ++i) batch->addChild(Sprite::createFromTexture(sheet.get(), Rect(0, 0, 10, 10)), i);
+    auto hidden = Sprite::createFromTexture(sheet.get());
     hidden->setVisible(false);
     batch->addChild(hidden);
     auto foreign = make<Texture>("foreign.png", Size{8, 8});
-    batch->addChild(Sprite::createWithTexture(foreign.get()), 10);
+    batch->addChild(Sprite::createFromTexture(foreign.get()), 10);
     scene->addChild(batch);
     ticks(1);
     EXPECT_EQ(renderer.ops, (std::vector<std::string>{"batch n=3", "quad a=255"}));

@@ -144,7 +144,7 @@ TEST_F(NodeTest, RemovalWithoutCleanupKeepsActionsPausedUntilReadded) {
 
     n->runAction(MoveBy::create(1, {60, 0}));
     n->removeFromParent(true);
-    EXPECT_EQ(n->numberOfRunningActions(), 0u);
+    EXPECT_EQ(n->runningActionCount(), 0u);
     scene->addChild(n);
     ticks(60);
     EXPECT_NEAR(n->positionX(), 60, 1e-3);

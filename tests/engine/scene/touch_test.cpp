@@ -169,10 +169,10 @@ TEST_F(TouchTest, MenuActivatesTheItemUnderAnEndedTouch) {
 
 TEST_F(TouchTest, ImageItemShowsItsSelectedPictureWhilePressed) {
     auto tex = make<Texture>("buttons.png", Size{64, 32});
-    auto normal = Sprite::createWithTexture(tex.get(), Rect(0, 0, 32, 32));
-    auto pressed = Sprite::createWithTexture(tex.get(), Rect(32, 0, 32, 32));
+    auto normal = Sprite::createFromTexture(tex.get(), Rect(0, 0, 32, 32));
+    auto pressed = Sprite::createFromTexture(tex.get(), Rect(32, 0, 32, 32));
     int clicks = 0;
-    auto item = MenuItemImage::createWithSprites(normal.get(), pressed.get(), nullptr, [&](MenuItem*) { ++clicks; });
+    auto item = ImageMenuItem::createFromSprites(normal.get(), pressed.get(), nullptr, [&](MenuItem*) { ++clicks; });
     EXPECT_EQ(item->contentSize(), (Size{32, 32}));
     item->setPosition(50, 50);
     auto menu = Menu::create({item});

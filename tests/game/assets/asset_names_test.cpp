@@ -212,9 +212,9 @@ public:
         engine::files().setAssetRoot(root);
         if (auto text = engine::files().readText("manifest.txt")) manifest = readManifest(*text);
         for (const Listed& l : manifest)
-            if (l.kind == "sheet" && !l.pending) engine::spriteFrames().addSpriteFramesWithFile(l.name + ".plist", l.name + ".png");
+            if (l.kind == "sheet" && !l.pending) engine::spriteFrames().addSpriteSheet(l.name + ".plist", l.name + ".png");
         for (const Listed& l : manifest)
-            if (l.kind == "animfile" && !l.pending) engine::animations().addAnimationsWithFile(l.name);
+            if (l.kind == "animfile" && !l.pending) engine::animations().addAnimationFile(l.name);
     }
     ~Pack() {
         engine::animations().clear();

@@ -419,7 +419,7 @@ TEST_F(HeroFollowTest, TheIdleLoopFollowsTheSelectedTool) {
     person->herowait();
     EXPECT_EQ(person->state, Hero::kWaiting);
     EXPECT_EQ(person->spriteFrame(), engine::spriteFrames().find("rolehammerwait7.png").get());
-    EXPECT_EQ(person->numberOfRunningActions(), 0u) << "no \"rolehammerwait\" animation: no loop";
+    EXPECT_EQ(person->runningActionCount(), 0u) << "no \"rolehammerwait\" animation: no loop";
     person->state = 0;
     engine::animations().addAnimation(
         engine::make<engine::Animation>(std::vector<engine::RefPtr<engine::SpriteFrame>>{
@@ -428,7 +428,7 @@ TEST_F(HeroFollowTest, TheIdleLoopFollowsTheSelectedTool) {
             .get(),
         "rolehammerwait");
     person->herowait();
-    EXPECT_EQ(person->numberOfRunningActions(), 1u) << "wait 5 s, tick, the animation, for ever";
+    EXPECT_EQ(person->runningActionCount(), 1u) << "wait 5 s, tick, the animation, for ever";
     engine::animations().remove("rolehammerwait");
     g->selectedtool = nullptr;
 }

@@ -138,7 +138,7 @@ TEST_F(TriangleTest, TheOpenDoorSparklesAfterItsEffect) {
     g->innerdoor->openDoor();
     EXPECT_EQ(g->innerdoor->open, 1);
     frames(2); // no "dooreffect" here: straight to the sparkle
-    EXPECT_EQ(g->innerdoor->numberOfRunningActions(), 1u);
+    EXPECT_EQ(g->innerdoor->runningActionCount(), 1u);
     EXPECT_EQ(g->innerdoor->spriteFrame(), engine::spriteFrames().find("star1.png").get());
     engine::animations().remove("star");
 }

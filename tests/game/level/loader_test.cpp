@@ -91,7 +91,7 @@ TEST_F(LoaderTest, EnemyPropertySetAndEntrySequence) {
     EXPECT_FALSE(cooks[1]->canmove);
     for (auto* c : cooks) {
         EXPECT_EQ(c->state, 18) << "the entry sequence runs on each enemy";
-        EXPECT_EQ(c->numberOfRunningActions(), 1u);
+        EXPECT_EQ(c->runningActionCount(), 1u);
     }
 }
 

@@ -160,7 +160,7 @@ TEST_F(MainLoopTest, TeardownEmptiesTheLevel) {
     auto late = entity(scene, kCakebomb, 200, 33, TestEntity::List::Preobjects);
     late->loopsound = engine::audio().playEffect("music/dianwang.mp3", true);
     auto quiet = entity(scene, kKey, 300, 33);
-    quiet->runAction(engine::DelayTime::create(10));
+    quiet->runAction(engine::Delay::create(10));
     scene->barriers.push(looping.get());
     setHeroEntity(quiet.get());
     scene->ReleaseAll();
@@ -170,7 +170,7 @@ TEST_F(MainLoopTest, TeardownEmptiesTheLevel) {
     EXPECT_TRUE(scene->barriers.empty());
     EXPECT_EQ(person, nullptr);
     EXPECT_EQ(heroEntity(), nullptr);
-    EXPECT_EQ(quiet->numberOfRunningActions(), 0u);
+    EXPECT_EQ(quiet->runningActionCount(), 0u);
     std::vector<unsigned> stopped;
     for (auto& call : audio_->calls())
         if (call.op == "stopEffect") stopped.push_back(call.id);
