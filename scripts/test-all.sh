@@ -24,13 +24,20 @@ step "thread sanitizer (threaded code)"
 # (which would ask every registered binary for its tests).
 tsan_labels=(engine_core engine_services game_store game_online)
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVEL_SANITIZE=thread -DTOVEL_BUILD_BENCH=OFF -- help >/dev/null
+# The list is read whole first: grep -q in a pipe would end ninja early, and
+# with pipefail that reads as "no such target".
+known=$(ninja -C build-tsan -t targets all 2>/dev/null)
+ran=0
 for l in "${tsan_labels[@]}"; do
-  ninja -C build-tsan -t targets all 2>/dev/null | grep -q "^test_${l}:" || continue
+  grep -q "^test_${l}:" <<<"$known" || continue
   cmake --build build-tsan --target "test_${l}"
-  bin=$(find build-tsan/tests -name "test_${l}" -type f -perm -u+x | head -n 1)
+  bin=$(find build-tsan/tests -name "test_${l}" -type f -perm -u+x -print -quit)
   echo "tsan: $bin"
   TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$bin" --gtest_brief=1
+  ran=$((ran + 1))
 done
+# A stage that silently ran nothing would look like a pass.
+[ "$ran" -eq "${#tsan_labels[@]}" ] || { echo "tsan: only $ran of ${#tsan_labels[@]} test binaries found"; exit 1; }
 
 step "fuzz targets (${fuzz_seconds}s each)"
 scripts/fuzz.sh "$fuzz_seconds"
