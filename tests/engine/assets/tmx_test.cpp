@@ -9,6 +9,7 @@
 #include "asset_test_support.h"
 #include "engine/assets/tmx.h"
 #include "engine/core/log.h"
+#include "tests/support/base64.h"
 
 using namespace engine;
 
@@ -26,28 +27,7 @@ std::vector<uint8_t> littleEndian(const std::vector<uint32_t>& ids) {
     return out;
 }
 
-std::string base64(const std::vector<uint8_t>& in) {
-    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        uint32_t n = (in[i] << 16) | (in[i + 1] << 8) | in[i + 2];
-        for (int k = 3; k >= 0; --k) out += abc[(n >> (6 * k)) & 63];
-    }
-    if (i + 1 == in.size()) {
-        uint32_t n = in[i] << 16;
-        out += abc[(n >> 18) & 63];
-        out += abc[(n >> 12) & 63];
-        out += "==";
-    } else if (i + 2 == in.size()) {
-        uint32_t n = (in[i] << 16) | (in[i + 1] << 8);
-        out += abc[(n >> 18) & 63];
-        out += abc[(n >> 12) & 63];
-        out += abc[(n >> 6) & 63];
-        out += '=';
-    }
-    return out;
-}
+using testsupport::base64;
 
 std::vector<uint8_t> deflate(const std::vector<uint8_t>& in, bool gzip) {
     z_stream zs{};
