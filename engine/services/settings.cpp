@@ -124,6 +124,7 @@ bool SettingsStore::flush() {
     std::lock_guard<std::mutex> flushLock(flushMutex_);
     std::string text;
     uint64_t generation;
+    std::function<void()> hook;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (path_.empty()) {
@@ -141,15 +142,23 @@ bool SettingsStore::flush() {
         if (!dirty_) return true;
         text = detail::encodeSettings(values_);
         generation = generation_;
+        hook = flushHook_;
     }
     std::string error;
     if (!detail::writeFileAtomically(path_, text, error)) {
         log::warn("settings: %s; the values stay in memory", error.c_str());
         return false;
     }
+    if (hook) hook();
+    // A change made since the encoding is not in the file: it stays pending.
     std::lock_guard<std::mutex> lock(mutex_);
     if (generation_ == generation) dirty_ = false;
     return true;
+}
+
+void SettingsStore::setFlushHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    flushHook_ = std::move(hook);
 }
 
 namespace {

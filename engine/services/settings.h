@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,6 +43,10 @@ public:
     // failure, and always for a store in memory only (logged once). Values
     // that could not be written stay in memory and are written next time.
     bool flush();
+    // For tests: called by every flush() that wrote the file, after the write
+    // and before the written values are marked clean, without the store's
+    // lock held (the hook may set values). Empty to remove.
+    void setFlushHook(std::function<void()> hook);
     const std::string& path() const { return path_; }
     bool persistent() const { return !path_.empty(); }
 
@@ -54,6 +59,7 @@ private:
     uint64_t generation_ = 0;    // bumped by every change, so a flush knows what it wrote
     bool blocked_ = false;       // the old file could not be read or kept aside: never overwrite it
     bool warnedNoFile_ = false;
+    std::function<void()> flushHook_;
     void load();
     void set(const std::string& key, char type, std::string text);
 };

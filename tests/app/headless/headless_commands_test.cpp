@@ -163,8 +163,7 @@ TEST(HeadlessCommands, JsonFieldsReadTheTopLevel) {
 // The level commands as CI runs them, on a small map.
 TEST(HeadlessProgram, RunPrintsTheLevelsStateAfterItsFrames) {
     Result r = program(std::string("run --level 1 --frames 5 --assets ") + TOVEL_FIXTURES);
-    if (r.code == 2) GTEST_SKIP() << "no level runtime in this build";
-    ASSERT_EQ(r.code, 0);
+    ASSERT_EQ(r.code, 0) << "exit 2: the level could not be started";
     headless::JsonFields state(r.out);
     EXPECT_EQ(state.number("level"), 1);
     EXPECT_EQ(state.number("frames"), 5);
@@ -180,8 +179,7 @@ TEST(HeadlessProgram, VerifyLevelsFailsForALevelWithoutAWinningSolution) {
     fs::create_directories(dir.path / "empty");
     const std::string runner = std::string(" --runner ") + TOVEL_HEADLESS_BIN;
     Result none = program("verify-levels --assets " + dir.file("empty") + runner);
-    if (none.code == 2) GTEST_SKIP() << "no level runtime in this build";
-    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.code, 1) << "exit 2: verify-levels could not run";
     EXPECT_NE(none.out.find("no levels in"), std::string::npos) << none.out;
 
     const std::string base = std::string("verify-levels --assets ") + TOVEL_FIXTURES + " --solutions " +

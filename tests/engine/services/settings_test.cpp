@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <climits>
+#include <csignal>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -146,21 +149,56 @@ TEST_F(SettingsFile, CrashBeforeTheRenameKeepsTheOldFile) {
 }
 
 TEST_F(SettingsFile, FailedFlushLeavesTheOldFileAndRetriesLater) {
-    const std::string old = writeOld();
-    SettingsStore s(path_);
-    s.setInt("tili", 1);
-    fs::create_directory(path_ + ".tmp"); // the temporary file cannot be made
-    {
-        log::Capture cap;
-        EXPECT_FALSE(s.flush());
-        EXPECT_EQ(cap.count("settings:"), 1);
-    }
-    EXPECT_EQ(readBytes(path_), old);
-    EXPECT_EQ(s.getInt("tili"), 1); // still in memory
+    const std::string tmp = path_ + ".tmp";
+    // Each cause is set up before the flush and taken away after it.
+    struct Case {
+        const char* what;
+        const char* says;
+        std::function<void()> make, undo;
+    };
+    struct rlimit limit {};
+    void (*xfsz)(int) = SIG_DFL;
+    const Case cases[] = {
+        {"the temporary file cannot be made", "cannot create",
+         [&] { fs::create_directory(tmp); }, [&] { fs::remove(tmp); }},
+        {"the disk is full", "cannot write",
+         [&] { fs::create_symlink("/dev/full", tmp); }, [] {}},
+        {"the file size limit stops the write half way", "cannot write",
+         [&] {
+             ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+             struct rlimit small = limit;
+             small.rlim_cur = 16;
+             xfsz = std::signal(SIGXFSZ, SIG_IGN); // EFBIG instead of the signal
+             ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+         },
+         [&] {
+             ::setrlimit(RLIMIT_FSIZE, &limit);
+             std::signal(SIGXFSZ, xfsz);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string old = writeOld();
+        SettingsStore s(path_);
+        s.setInt("tili", 1);
+        s.setString("kQVGAME_UUID", "a new user with a name long enough to need more than one write");
+        c.make();
+        {
+            log::Capture cap;
+            bool flushed = s.flush();
+            c.undo();
+            EXPECT_FALSE(flushed);
+            EXPECT_EQ(cap.count("settings:"), 1);
+            EXPECT_EQ(cap.count(c.says), 1);
+        }
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path_)));
+        EXPECT_EQ(readBytes(path_), old);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(tmp))) << "no temporary file left behind";
+        EXPECT_EQ(s.getInt("tili"), 1); // still in memory
 
-    fs::remove(path_ + ".tmp");
-    EXPECT_TRUE(s.flush()); // still pending, so written now
-    EXPECT_EQ(SettingsStore(path_).getInt("tili"), 1);
+        EXPECT_TRUE(s.flush()); // still pending, so written now
+        EXPECT_EQ(SettingsStore(path_).getInt("tili"), 1);
+    }
 }
 
 TEST_F(SettingsFile, CorruptFileIsKeptAsideAndNeverOverwritten) {
@@ -257,4 +295,21 @@ TEST_F(SettingsFile, ConcurrentWritersAndFlushesLoseNothing) {
     for (int t = 0; t < kThreads; ++t)
         for (int i = 0; i < kKeys; ++i)
             ASSERT_EQ(r.getInt("t" + std::to_string(t) + "k" + std::to_string(i), -1), i);
+}
+
+// A value set while a flush writes the file is not in that file: it stays
+// pending and the next flush writes it.
+TEST_F(SettingsFile, ValueSetDuringAWriteIsWrittenByTheNextFlush) {
+    SettingsStore s(path_);
+    s.setInt("tili", 3);
+    int writes = 0;
+    s.setFlushHook([&] {
+        if (++writes == 1) s.setInt("tili", 4);
+    });
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(SettingsStore(path_).getInt("tili"), 3) << "the file holds what was encoded";
+    EXPECT_EQ(s.getInt("tili"), 4);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(writes, 2) << "the change made during the first write was still pending";
+    EXPECT_EQ(SettingsStore(path_).getInt("tili"), 4);
 }

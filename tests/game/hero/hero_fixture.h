@@ -43,7 +43,8 @@ protected:
                                               name);
     }
 
-    // Writes the map as level `level` into a folder of its own and runs it.
+    // Writes the map as level `level` into a folder of its own and runs it
+    // (the running scene from then on, as LevelTest::load does).
     GameScene* loadMap(const TextMap& map, const std::vector<MapObject>& objects, int level = 1) {
         namespace fs = std::filesystem;
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -55,16 +56,7 @@ protected:
         char name[32];
         std::snprintf(name, sizeof name, "%d.tmx", level);
         std::ofstream(dir / name) << tmxText(map, objects);
-        engine::files().setAssetRoot(dir.string());
-        sGlobal::level = level;
-        sGlobal::bigworldnum = (level - 1) / 15;
-        sGlobal::smallnum = (level - 1) % 15;
-        auto layer = GameScene::create();
-        if (!layer) return nullptr;
-        auto scene = engine::Scene::create();
-        scene->addChild(layer);
-        engine::director().runWithScene(scene);
-        return layer.get();
+        return runLevel(dir.string(), level);
     }
 
     // The path as (x, y) pairs.

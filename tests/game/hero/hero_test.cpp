@@ -174,29 +174,35 @@ TEST_F(HeroFollowTest, ASteeredCookDoesNotWalkOffItsFloor) {
 }
 
 TEST_F(HeroFollowTest, HeWinsWhenHisPathEndsAtTheOpenDoor) {
+    // The door's bound covers x 814..914; the hero's covers x + 8 .. x + 32.
     struct Case {
         const char* what;
+        float heroX;
         bool open;
         int weight;
         int ispass;
     };
     const Case cases[] = {
-        {"open door", true, 10, 1},
-        {"closed door: he only stands there", false, 10, 0},
-        {"steering a guard (heavier) never wins", true, 30, 0},
+        {"open door", 800, true, 10, 1},
+        {"closed door: he only stands there", 800, false, 10, 0},
+        {"steering a guard (heavier) never wins", 800, true, 30, 0},
+        {"open door, but his path ends short of it", 700, true, 10, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        GameScene* g = loadMap(groundMap(), {{"hero", 800, 33, 40, 60}, {"door", 800, 33, 60, 80}});
+        GameScene* g = loadMap(groundMap(), {{"hero", c.heroX, 33, 40, 60}, {"door", 800, 33, 60, 80}});
         ASSERT_NE(g, nullptr);
         ASSERT_NE(g->innerdoor, nullptr);
         EXPECT_EQ(g->innerdoor->x, 800 + 14 + 30);
         EXPECT_EQ(g->innerdoor->y, 33 + 40);
         g->innerdoor->open = c.open;
         person->weight = c.weight;
-        setRoad(g, {{802, 33}});
+        putHero(c.heroX, 33);
+        setRoad(g, {{c.heroX + 2, 33}});
         sGlobal::ispass = 0;
         frames(1); // the overlap pass marks him at the door, then his logic
+        EXPECT_EQ(person->x, c.heroX + 2) << "he walked his path to its end this frame";
+        EXPECT_TRUE(g->road.empty());
         EXPECT_EQ(sGlobal::ispass, c.ispass);
         GameScene::pGame->ReleaseAll();
         clearLists();

@@ -28,6 +28,7 @@
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
 #include "game/shell/sql_queue.h"
+#include "game/store/write_path.h"
 
 // An entity with scripted logic and collision reactions, registered like a
 // real kind: sprite in the role batch, in `objects` (or `preobjects`) and
@@ -110,10 +111,11 @@ protected:
         sGlobal::screeny = 640;
         levelEndState() = LevelEndState{};
         clearLists();
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            presqlarray.clear();
-        }
+        // Statements an earlier test requested go through the writer, which
+        // drops them while no database is open; emptying the list by hand
+        // would leave the writer counting statements it never saw.
+        startsqlthread();
+        stopsqlthread();
     }
 
     void TearDown() override {
@@ -137,10 +139,17 @@ protected:
     // Loads level `level` from fixtures/<folder> and runs it; null when the
     // scene could not be built.
     GameScene* load(const std::string& folder, int level) {
+        return runLevel(std::string(TOVEL_FIXTURES) + "/" + folder, level);
+    }
+
+    // Loads level `level` from the asset folder `assetRoot` and makes it the
+    // running scene at once, so the next frame ticks this level; null when
+    // the scene could not be built.
+    GameScene* runLevel(const std::string& assetRoot, int level) {
         // A scene shown with runWithScene enters at once; with one already
         // running it would only be swapped in at the next frame's end.
         if (engine::director().runningScene()) engine::director().reset();
-        engine::files().setAssetRoot(std::string(TOVEL_FIXTURES) + "/" + folder);
+        engine::files().setAssetRoot(assetRoot);
         sGlobal::level = level;
         sGlobal::bigworldnum = (level - 1) / 15;
         sGlobal::smallnum = (level - 1) % 15;

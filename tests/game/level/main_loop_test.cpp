@@ -1,12 +1,18 @@
 // The frame of a running level: the world step (new entities, the overlap
 // pass, the logic pass with removals), the achievement pop-ups, the loss
 // delay, the win's scores and teardown. Map: flat/1.tmx (level 1, limit 12 s).
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/actions/interval_actions.h"
 #include "engine/scene/char_atlas_label.h"
 #include "engine/scene/sprite.h"
 #include "game/shell/time.h"
+#include "game/store/database.h"
+#include "game/store/seed.h"
+#include "game/store/write_path.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace {
@@ -136,6 +142,64 @@ TEST_F(MainLoopTest, WinScoresTime) {
         EXPECT_NE(std::find(sql.begin(), sql.end(), expected), sql.end()) << expected;
     }
     EXPECT_EQ(sGlobal::passwithouttools, 2) << "once per win";
+}
+
+// The best of each part is merged with the stored row of a real encrypted
+// file: a part this play scored lower keeps its stored best.
+TEST_F(MainLoopTest, WinKeepsEachStoredBestThatThisPlayDidNotBeat) {
+    char pattern[] = "/tmp/tovel-best-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern, path = dir + "/tovel.db";
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            closedb();
+            stopsqlthread();
+            std::filesystem::remove_all(dir);
+        }
+    } cleanup{dir};
+    std::string error;
+    ASSERT_TRUE(store::createAndSeed(path, 15, nullptr, &error)) << error;
+    sGlobal::pdb = store::openDatabase(path, store::OpenMode::Existing, &error);
+    ASSERT_NE(sGlobal::pdb.load(), nullptr) << error;
+    ASSERT_TRUE(startsqlthread());
+
+    struct Case {
+        const char* what;
+        int storedTime, storedTools, storedKills;
+        float elapsed; // the limit is 12 s
+        int tools, kills;
+        int bestTime, bestTools, bestKills;
+    };
+    const Case cases[] = {
+        {"a slow win under a stored 100, fewer tool points", 100, 500, 20, 20.0f, 200, 60, 100, 500, 60},
+        {"a fast win over a stored 0, fewer kill points", 0, 100, 80, 5.0f, 300, 20, 100, 300, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char stored[128];
+        std::snprintf(stored, sizeof stored,
+                      "update tovellevel set timescore=%d,toolscores=%d,killscores=%d where level=1",
+                      c.storedTime, c.storedTools, c.storedKills);
+        push_sql(stored);
+        ASSERT_TRUE(drain_sql(5000));
+        sGlobal::toolscores = c.tools;
+        sGlobal::killscores = c.kills;
+        scene->elapsed = c.elapsed;
+        scene->clockstopped = 0;
+        sGlobal::ispass = 1;
+        frames(1);
+        ASSERT_EQ(sGlobal::ispass, 0) << "the win was handled";
+        ASSERT_TRUE(drain_sql(5000));
+
+        sqlite3* reader = store::openDatabase(path, store::OpenMode::Existing, &error);
+        ASSERT_NE(reader, nullptr) << error;
+        SqlRows row = sql_select(reader, "select timescore,toolscores,killscores from tovellevel where level=1");
+        store::closeDatabase(reader);
+        EXPECT_EQ(row.rows, (std::vector<std::vector<std::string>>{{std::to_string(c.bestTime),
+                                                                      std::to_string(c.bestTools),
+                                                                      std::to_string(c.bestKills)}}));
+    }
 }
 
 TEST_F(MainLoopTest, WinCounterKeepsRewardFlags) {

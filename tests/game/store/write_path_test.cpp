@@ -74,27 +74,36 @@ TEST_F(WritePathTest, TwoWritesThroughTheSameBufferBothLand) {
 }
 
 TEST_F(WritePathTest, StatementTooLongIsRefusedNotCut) {
-    // Cut at 255 characters this would still be valid SQL: an update without
-    // its where clause, which would set every row.
-    std::string padding(240, ' ');
-    engine::log::Capture log;
-    unsigned long long before = sqlWriterStats().requested;
-    EXPECT_FALSE(formatsql(sGlobal::sqlstr, "update tovelextend set describe='5'%s where extendid='100'",
-                           padding.c_str()));
-    EXPECT_EQ(sGlobal::sqlstr[0], '\0');
-    EXPECT_EQ(log.count("refused"), 1);
-    runsql();
-    EXPECT_EQ(sqlWriterStats().requested, before);
+    // Each statement ends in "where level=12", padded before the where clause
+    // to its length. Cut to fit the buffer it would still be valid SQL aimed
+    // at another row ("where level=1") or at every row (no where clause).
+    struct Case {
+        size_t length;
+        bool fits;
+    };
+    const Case cases[] = {{254, true}, {255, true}, {256, false}, {257, false}, {295, false}};
+    int keys = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("length " + std::to_string(c.length));
+        ++keys;
+        std::string sql = "update tovellevel set keynum='" + std::to_string(keys) + "' where level=12";
+        sql.insert(sql.find(" where"), c.length - sql.size(), ' ');
+        ASSERT_EQ(sql.size(), c.length);
+        std::string level1 = query("select keynum from tovellevel where level=1").cell(0, 0);
+        std::string level12 = query("select keynum from tovellevel where level=12").cell(0, 0);
 
-    // A statement of exactly 255 characters fits.
-    std::string sql = "update tovelextend set describe='6' where extendid='100'";
-    sql.insert(sql.find(" where"), 255 - sql.size(), ' ');
-    ASSERT_EQ(sql.size(), 255u);
-    EXPECT_TRUE(formatsql(sGlobal::sqlstr, "%s", sql.c_str()));
-    runsql();
-    ASSERT_TRUE(drain_sql(5000));
-    EXPECT_EQ(query("select count(*) from tovelextend where describe='6'").cell(0, 0), "1");
-    EXPECT_EQ(query("select count(*) from tovelextend where describe='5'").cell(0, 0), "0");
+        engine::log::Capture log;
+        unsigned long long before = sqlWriterStats().requested;
+        EXPECT_EQ(formatsql(sGlobal::sqlstr, "%s", sql.c_str()), c.fits);
+        EXPECT_EQ(std::string(sGlobal::sqlstr), c.fits ? sql : "");
+        EXPECT_EQ(log.count("refused"), c.fits ? 0 : 1);
+        runsql();
+        EXPECT_EQ(sqlWriterStats().requested, before + (c.fits ? 1 : 0));
+        ASSERT_TRUE(drain_sql(5000));
+        EXPECT_EQ(query("select keynum from tovellevel where level=1").cell(0, 0), level1);
+        EXPECT_EQ(query("select keynum from tovellevel where level=12").cell(0, 0),
+                  c.fits ? std::to_string(keys) : level12);
+    }
 }
 
 TEST_F(WritePathTest, DrainPutsEveryRequestOnDisk) {
