@@ -25,13 +25,16 @@ const Element* Element::child(std::string_view childName) const {
 
 namespace {
 
-// pugixml tokenizes; the rules below are ours. Fragment mode keeps text
-// outside the root as nodes so that it can be refused; DOCTYPEs, comments and
-// processing instructions are skipped by the library without being read.
-// References are left to us: the library keeps an unknown entity as literal
-// text and writes invalid character references as bytes that are not UTF-8.
+// pugixml tokenizes; the rules below are ours. Whitespace-only text is kept
+// only as an element's whole content (indentation means nothing in our
+// formats); an element's leading text is stored on the element itself, which
+// saves a node per value. Fragment mode keeps text outside the root as nodes
+// so that it can be refused. DOCTYPEs, comments and processing instructions
+// are skipped by the library without being read. References are left to us:
+// the library keeps an unknown entity as literal text and writes invalid
+// character references as bytes that are not UTF-8.
 constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_eol | pugi::parse_wconv_attribute |
-                                   pugi::parse_ws_pcdata | pugi::parse_fragment;
+                                   pugi::parse_ws_pcdata_single | pugi::parse_embed_pcdata | pugi::parse_fragment;
 
 bool isBlank(std::string_view s) {
     for (char c : s)
@@ -63,23 +66,19 @@ public:
     bool element(pugi::xml_node node, Element& e, int depth) {
         if (depth > kMaxDepth) return fail("nesting too deep", node);
         e.name = node.name();
-        for (pugi::xml_attribute a : node.attributes()) {
+        for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
             std::string value;
             if (!expand(a.value(), value, node)) return false;
             e.attributes.emplace_back(a.name(), std::move(value));
         }
-        size_t elements = 0;
-        for (pugi::xml_node c : node.children()) elements += c.type() == pugi::node_element;
-        e.children.reserve(elements);
-        for (pugi::xml_node c : node.children()) {
+        if (!expand(node.value(), e.text, node)) return false;
+        for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
             switch (c.type()) {
             case pugi::node_element:
                 e.children.emplace_back();
                 if (!element(c, e.children.back(), depth + 1)) return false;
                 break;
             case pugi::node_pcdata:
-                // Indentation between child elements means nothing in our formats.
-                if (elements > 0 && isBlank(c.value())) break;
                 if (!expand(c.value(), e.text, c)) return false;
                 break;
             case pugi::node_cdata: e.text += c.value(); break;
