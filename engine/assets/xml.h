@@ -20,7 +20,7 @@ struct Element {
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<Element> children;
     // Character data directly inside this element (CDATA included), in order;
-    // whitespace-only runs next to child elements are left out.
+    // a whitespace-only run is kept only when it is the element's whole content.
     std::string text;
 
     // The attribute value, or null when absent.
