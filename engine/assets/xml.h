@@ -1,9 +1,9 @@
-// A small XML reader for the formats we load (plists, TMX, TSX). It builds a
-// tree of elements with attributes and text. It is deliberately strict about
-// safety and lenient about nothing else: nesting is bounded, only the five
-// standard entities and numeric character references are expanded, a DOCTYPE
-// is skipped without reading its declarations. Malformed input gives nullopt
-// and an error text, never a crash.
+// Reads the XML of the formats we load (plists, TMX, TSX) into a tree of
+// elements with attributes and text. pugixml does the parsing; this adds our
+// limits: a document size cap, bounded nesting, one root element, only the
+// five standard entities and numeric character references expanded, and a
+// DOCTYPE skipped without reading its declarations (nothing is ever fetched).
+// Malformed input gives nullopt and an error text, never a crash.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +20,7 @@ struct Element {
     std::vector<std::pair<std::string, std::string>> attributes;
     std::vector<Element> children;
     // Character data directly inside this element (CDATA included), in order;
-    // whitespace-only runs next to child elements are left out.
+    // a whitespace-only run is kept only when it is the element's whole content.
     std::string text;
 
     // The attribute value, or null when absent.
