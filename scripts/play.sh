@@ -37,7 +37,7 @@ if [ -f "$solution" ]; then
     frames=$(printf '%s\n' "$state" | sed -n 's/^{"level": [0-9]*, "frames": \([0-9]*\),.*/\1/p')
     echo "play: level 1 replayed from $solution: $outcome after ${frames:-?} frames"
     echo "play: final state (fields: app/headless/RUN_JSON.md): $state"
-    if [ -n "$frames" ] && "$headless" screenshot --level 1 --taps "$solution" --frames "$frames" --out "$shot" 2>/dev/null; then
+    if [ -n "$frames" ] && "$headless" screenshot --level 1 --taps "$solution" --frames "$frames" --out "$shot" >/dev/null 2>&1; then
       echo "play: screenshot of the last frame: $shot"
     fi
     exit 0
