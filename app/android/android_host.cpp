@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/host/game_parts.h"
+#include "app/host/game_screens.h"
 #include "app/host/host_setup.h"
 #include "engine/assets/file_utils.h"
 #include "engine/core/log.h"
@@ -43,8 +43,8 @@ bool onRendererInit(int width, int height) {
     }
     engine::setSettings(
         std::make_shared<engine::SettingsStore>(engine::files().writablePath() + host::kSettingsFile));
-    host::installLevelRuntime();
-    host::installStartScene();
+    host::installLevelScreen();
+    host::installStartScreen();
     return startApplication(static_cast<float>(width), static_cast<float>(height));
 }
 

@@ -18,7 +18,7 @@ int onLoad(void* javaVM);
 void setPaths(const std::string& dataDir, const std::string& assetDir);
 
 // The renderer's surface exists. First call: the window takes the surface's
-// size in pixels, the game's parts are installed and the application
+// size in pixels, the game's screens are installed and the application
 // delegate is created and launched; returns true. Later calls (the surface
 // was recreated) do nothing and return false.
 bool onRendererInit(int width, int height);

@@ -1,8 +1,10 @@
 // The headless host's commands. Each reads its options from `args` (after
 // the command's name), writes its answer to `out` and its complaints to
 // `err`, and returns the process exit code: 0 done, 1 a verification that
-// failed (verify-levels) or a file that could not be written, 2 bad usage
-// or a part missing from this build ("no level runtime in this build").
+// failed (verify-levels) or a file that could not be written, 2 bad usage,
+// a level that could not be started, or a screen missing from this build
+// ("no level runtime in this build"). A run that plays until the level is
+// decided also says the outcome: 0 won, kExitLost, kExitUndecided.
 #pragma once
 
 #include <iosfwd>
@@ -22,6 +24,10 @@ const char* usage();
 
 // Frames a run without --frames may take at most (10 minutes of play).
 inline constexpr uint64_t kDefaultMaxFrames = 36000;
+
+// Exit codes of `run --until-decided` for a play that was not won.
+inline constexpr int kExitLost = 3;
+inline constexpr int kExitUndecided = 4; // the frame limit came first
 
 inline constexpr const char* kNoLevelRuntime = "no level runtime in this build";
 

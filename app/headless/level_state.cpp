@@ -1,8 +1,10 @@
-// The level runtime's answers to the run command (see level_state.h).
+// The level runtime's answers to the run command (see level_state.h and
+// RUN_JSON.md, which lists every field).
 #include "app/headless/level_state.h"
 
 #include "app/host/json_writer.h"
 #include "game/actors/origin.h"
+#include "game/actors/role_names.h"
 #include "game/level/game_scene.h"
 #include "game/level/level_hero.h"
 #include "game/level/pending_hooks.h"
@@ -13,16 +15,27 @@ namespace headless {
 
 namespace {
 
+void nameOrNull(host::JsonWriter& j, const char* name) {
+    if (name)
+        j.value(name);
+    else
+        j.raw("null");
+}
+
 void entityJson(host::JsonWriter& j, Origin* e) {
     j.beginObject()
         .key("type").value(e->type)
-        .key("x").value(e->x)
+        .key("typename");
+    nameOrNull(j, roleTypeName(e->type));
+    j.key("x").value(e->x)
         .key("y").value(e->y)
         .key("width").value(e->width)
         .key("height").value(e->height)
         .key("state").value(e->state)
-        .key("dead").value(e->dead)
-        .key("active").value(e->active)
+        .key("statename");
+    nameOrNull(j, roleStateName(e->type, e->state));
+    j.key("dead").value(e->dead)
+        .key("active").value(e->active != 0)
         .key("visible").value(e->isVisible())
         .endObject();
 }
@@ -35,17 +48,32 @@ bool levelDecided() {
     return GameScene::pGame && GameScene::pGame->decided() != 0;
 }
 
+namespace {
+
+// A handled win has cleared ispass and the loss dialog clears isover: these
+// say what the play came to, handled or not.
+bool levelWon() {
+    return sGlobal::ispass != 0 || (GameScene::pGame && GameScene::pGame->decided() == 2);
+}
+bool levelLost() {
+    return sGlobal::isover != 0 || (GameScene::pGame && GameScene::pGame->decided() == 1);
+}
+
+} // namespace
+
+LevelOutcome levelOutcome() {
+    if (levelWon()) return LevelOutcome::Won;
+    if (levelLost()) return LevelOutcome::Lost;
+    return LevelOutcome::Undecided;
+}
+
 std::string levelStateJson(int level, uint64_t frames) {
-    GameScene* scene = GameScene::pGame;
-    int decided = scene ? scene->decided() : 0;
     host::JsonWriter j;
     j.beginObject()
         .key("level").value(level)
         .key("frames").value(frames)
-        // A handled win has cleared ispass and the loss dialog clears isover:
-        // report what the play came to.
-        .key("ispass").value(sGlobal::ispass != 0 || decided == 2 ? 1 : 0)
-        .key("isover").value(sGlobal::isover != 0 || decided == 1 ? 1 : 0)
+        .key("ispass").value(levelWon())
+        .key("isover").value(levelLost())
         .key("scores").value(sGlobal::scores)
         .key("toolscores").value(sGlobal::toolscores)
         .key("killscores").value(sGlobal::killscores)
@@ -57,9 +85,11 @@ std::string levelStateJson(int level, uint64_t frames) {
             .key("width").value(hero->width)
             .key("height").value(hero->height)
             .key("state").value(hero->state)
-            .key("levelkeys").value(heroLevelKeys())
+            .key("statename");
+        nameOrNull(j, roleStateName(kHero, hero->state));
+        j.key("levelkeys").value(heroLevelKeys())
             .key("dead").value(hero->dead)
-            .key("detectable").value(heroDetectable() ? 1 : 0)
+            .key("detectable").value(heroDetectable())
             .endObject();
     } else {
         j.raw("null");

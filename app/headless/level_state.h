@@ -1,10 +1,7 @@
-// What the run command asks the level runtime after its frames. The host
+// What the run command asks the running level after its frames. The host
 // does the rest: options, the game's launch with --level, the tap script,
-// the fixed 1/60 s frames, printing.
-//
-// Filled by the level runtime: replace level_state_pending.cpp with the real
-// definitions (same names, same file or a new one) and install the level
-// start hook in app/host/level_runtime_part.cpp.
+// the fixed 1/60 s frames, printing. The answer's fields are listed in
+// RUN_JSON.md.
 #pragma once
 
 #include <cstdint>
@@ -12,21 +9,20 @@
 
 namespace headless {
 
-// True once the running level is won or lost (run --until-decided stops
-// after the frame where this first holds).
+// True once the running level's win or loss has been handled (run
+// --until-decided stops after the frame where this first holds).
 bool levelDecided();
 
-// The level's state as one JSON object, for example with
-// host::JsonWriter (app/host/json_writer.h):
-//   {"level": 1, "frames": 240, "ispass": 1, "isover": 0, "scores": 0,
-//    "toolscores": 0, "killscores": 0,
-//    "hero": {"x": .., "y": .., "width": .., "height": .., "state": ..,
-//             "levelkeys": .., "dead": .., "detectable": ..},
-//    "entities": [{"type": <RoleType>, "x": .., "y": .., "width": ..,
-//                  "height": .., "state": .., "dead": .., "active": ..,
-//                  "visible": ..}, ...]}
-// `ispass` and `isover` must be present: verify-levels reads `ispass`
-// (non-zero or true = won) and `isover`.
+// What the play came to; the same test as the answer's "ispass" (won, looked
+// at first) and "isover" (lost).
+enum class LevelOutcome { Won, Lost, Undecided };
+LevelOutcome levelOutcome();
+
+// The level's state as one JSON object (RUN_JSON.md), for example
+//   {"level": 1, "frames": 774, "ispass": true, "isover": false, ...,
+//    "hero": {..., "state": 7, "statename": "waiting", ...},
+//    "entities": [{"type": 38, "typename": "inner_door", ...}, ...]}
+// `ispass` and `isover` are always present: verify-levels reads them.
 std::string levelStateJson(int level, uint64_t frames);
 
 } // namespace headless

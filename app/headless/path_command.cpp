@@ -8,7 +8,7 @@
 #include "app/headless/commands.h"
 #include "app/headless/path_query.h"
 #include "app/headless/session.h"
-#include "app/host/game_parts.h"
+#include "app/host/game_screens.h"
 #include "game/shell/app_entry.h"
 
 namespace headless {
@@ -49,7 +49,7 @@ int pathCommand(host::ArgReader& args, std::ostream& out, std::ostream& err) {
         return 2;
     }
     Session session(opts);
-    if (!host::installLevelRuntime()) {
+    if (!host::installLevelScreen()) {
         err << "tovel-headless: " << kNoLevelRuntime << "\n";
         return 2;
     }

@@ -1,5 +1,8 @@
-// run --level N [--taps FILE] [--frames N | --until-decided] [shared options]
-// Plays a level headless and prints its final state as one JSON object.
+// run --level N [--taps FILE] [--frames N] [--until-decided] [shared options]
+// Plays a level headless and prints its final state as one JSON object
+// (RUN_JSON.md). A run until decided (--until-decided, or no --frames) also
+// says the outcome in its exit code: 0 won, 3 lost, 4 undecided when the
+// frame limit came first.
 #include <ostream>
 
 #include "app/headless/commands.h"
@@ -57,7 +60,13 @@ int runCommand(host::ArgReader& args, std::ostream& out, std::ostream& err) {
     host::TapPlayer taps(script.events);
     FrameRun run = runFrames(taps, maxFrames, untilDecided ? std::function<bool()>(levelDecided) : nullptr);
     out << levelStateJson(opts.level, run.frames) << "\n";
-    return 0;
+    if (!untilDecided) return 0;
+    switch (levelOutcome()) {
+        case LevelOutcome::Won: return 0;
+        case LevelOutcome::Lost: return kExitLost;
+        case LevelOutcome::Undecided: break;
+    }
+    return kExitUndecided;
 }
 
 } // namespace headless

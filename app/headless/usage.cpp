@@ -4,9 +4,11 @@ namespace headless {
 
 const char* usage() {
     return "usage: tovel-headless COMMAND [options]\n"
-           "  run --level N [--taps FILE] [--frames N | --until-decided]\n"
-           "      play level N headless; prints its final state as one JSON object\n"
-           "      (without --frames: until won or lost, at most 36000 frames)\n"
+           "  run --level N [--taps FILE] [--frames N] [--until-decided]\n"
+           "      play level N headless; prints its final state as one JSON object (RUN_JSON.md).\n"
+           "      --frames N alone: exactly N frames, exit code 0. --until-decided (the default\n"
+           "      without --frames): until won or lost, at most N (or 36000) frames;\n"
+           "      exit code 0 won, 3 lost, 4 undecided\n"
            "  path --level N --from X,Y --to X,Y\n"
            "      the path a tap at window point TO gives a hero at map point FROM\n"
            "  screenshot (--level N | --demo) --out FILE.png [--frames N] [--taps FILE] [--pixels WxH]\n"

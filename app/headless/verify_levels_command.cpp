@@ -22,7 +22,7 @@
 
 #include "app/headless/commands.h"
 #include "app/headless/json_fields.h"
-#include "app/host/game_parts.h"
+#include "app/host/game_screens.h"
 #include "app/host/host_setup.h"
 #include "engine/assets/file_utils.h"
 
@@ -123,7 +123,7 @@ int verifyLevelsCommand(host::ArgReader& args, std::ostream& out, std::ostream& 
         err << "tovel-headless verify-levels: " << args.error() << "\n" << usage();
         return 2;
     }
-    if (!host::installLevelRuntime()) {
+    if (!host::installLevelScreen()) {
         err << "tovel-headless: " << kNoLevelRuntime << "\n";
         return 2;
     }
@@ -144,7 +144,8 @@ int verifyLevelsCommand(host::ArgReader& args, std::ostream& out, std::ostream& 
                                std::to_string(frames), "--assets", assets},
                               scratch.path());
         JsonFields state(child.out);
-        if (child.exitCode != 0 || !state.has("ispass")) {
+        const bool played = child.exitCode == 0 || child.exitCode == kExitLost || child.exitCode == kExitUndecided;
+        if (!played || !state.has("ispass")) {
             out << "level " << n << ": not won (the run failed with exit code " << child.exitCode << ")\n";
             err << lastLines(child.err, 5);
             continue;

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/host/game_parts.h"
+#include "app/host/game_screens.h"
 #include "engine/assets/file_utils.h"
 #include "engine/core/clock.h"
 #include "engine/core/log.h"
@@ -56,8 +56,8 @@ TempDir::~TempDir() {
 }
 
 GameStart launchGame(const HostOptions& opts) {
-    const bool levels = installLevelRuntime();
-    const bool startScene = installStartScene();
+    const bool levels = installLevelScreen();
+    const bool startScene = installStartScreen();
     startApplication(opts.window.width, opts.window.height);
     if (opts.level > 0) {
         if (!levels) return GameStart::NoLevelRuntime;

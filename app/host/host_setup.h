@@ -49,7 +49,7 @@ enum class GameStart {
     LevelFailed,    // --level asked, the level could not be started
 };
 
-// Plugs in the game parts this build has (game_parts.h), launches the
+// Plugs in the screens this build has (game_screens.h), launches the
 // application delegate with the window size, and boots opts.level when given.
 GameStart launchGame(const HostOptions& opts);
 

@@ -41,6 +41,26 @@ bool parseCoordinate(std::string_view w, float& out) {
     return true;
 }
 
+// A word from the file as it may be shown in an error line: printable ASCII
+// stays, every other byte (control codes, terminal escapes, bytes of a binary
+// file) and the quote and backslash become \xNN, and a long word is cut.
+std::string shownWord(std::string_view w) {
+    constexpr size_t kMostShown = 32;
+    std::string out;
+    for (size_t i = 0; i < w.size() && i < kMostShown; ++i) {
+        const unsigned char c = static_cast<unsigned char>(w[i]);
+        if (c >= 0x20 && c < 0x7f && c != '"' && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (w.size() > kMostShown) out += "...";
+    return out;
+}
+
 std::string lineError(int line, const std::string& what) {
     return "line " + std::to_string(line) + ": " + what;
 }
@@ -49,6 +69,16 @@ std::string lineError(int line, const std::string& what) {
 
 TapScript parseTapScript(std::string_view text) {
     TapScript script;
+    // A file that is no tap script at all (a picture, a map) would otherwise
+    // give a line of complaint per line of the file.
+    constexpr size_t kMostErrors = 20;
+    size_t unshown = 0;
+    auto complain = [&](int line, const std::string& what) {
+        if (script.errors.size() < kMostErrors)
+            script.errors.push_back(lineError(line, what));
+        else
+            ++unshown;
+    };
     int lineNo = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
@@ -64,23 +94,23 @@ TapScript parseTapScript(std::string_view text) {
         TapEvent e;
         e.line = lineNo;
         if (!parseFrame(words[0], e.frame)) {
-            script.errors.push_back(lineError(lineNo, "frame \"" + std::string(words[0]) +
-                                                          "\" is not a whole number from 1"));
+            complain(lineNo, "frame \"" + shownWord(words[0]) + "\" is not a whole number from 1");
             continue;
         }
         if (words.size() == 2 && words[1] == "back") {
             e.kind = TapEvent::Kind::Back;
         } else if (words.size() == 3) {
             if (!parseCoordinate(words[1], e.x) || !parseCoordinate(words[2], e.y)) {
-                script.errors.push_back(lineError(lineNo, "X and Y must be numbers"));
+                complain(lineNo, "X and Y must be numbers");
                 continue;
             }
         } else {
-            script.errors.push_back(lineError(lineNo, "expected \"FRAME X Y\" or \"FRAME back\""));
+            complain(lineNo, "expected \"FRAME X Y\" or \"FRAME back\"");
             continue;
         }
         script.events.push_back(e);
     }
+    if (unshown > 0) script.errors.push_back("and " + std::to_string(unshown) + " more lines not understood");
     std::stable_sort(script.events.begin(), script.events.end(),
                      [](const TapEvent& a, const TapEvent& b) { return a.frame < b.frame; });
     return script;

@@ -32,7 +32,9 @@ struct TapEvent {
 
 struct TapScript {
     std::vector<TapEvent> events; // ordered by frame, file order within a frame
-    std::vector<std::string> errors; // "line N: ..." for every line not understood
+    // "line N: ..." for the first 20 lines not understood (bytes that are not
+    // printable ASCII shown as \xNN), then one "and N more lines not understood".
+    std::vector<std::string> errors;
     bool ok() const { return errors.empty(); }
 };
 

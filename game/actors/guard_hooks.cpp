@@ -1,5 +1,5 @@
-// Stand-ins for the calls from the guards into parts of the game that are
-// not built yet (see guard_hooks.h). Each logs what it skipped (once per
+// Stand-ins for the calls from the guards into features that are not built
+// yet (see guard_hooks.h). Each logs what it skipped (once per
 // process at info level, then at debug level) and does nothing else.
 #include "game/actors/guard_hooks.h"
 

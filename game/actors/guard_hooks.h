@@ -1,8 +1,9 @@
-// Calls from the guards into parts of the game that are built by later work:
-// beds, the cake bomb, the wall plates' gates and the all-achievements
-// check. Each is one function in guard_hooks.cpp that logs what it skipped
-// and does nothing else; whoever builds the part moves the definition into
-// their own file and deletes it there. Main thread only.
+// Calls from the guards into features that are not built yet: beds, the
+// cake bomb, the wall plates' gates and the all-achievements check. Each is
+// one function whose stand-in in guard_hooks.cpp logs what it skipped and
+// does nothing else; a feature that is built defines its calls in its own
+// file, and their stand-ins are deleted from guard_hooks.cpp. Main thread
+// only.
 #pragma once
 
 #include "engine/core/ref.h"

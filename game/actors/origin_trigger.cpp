@@ -18,7 +18,8 @@
 
 namespace {
 
-// 0..99, as the game draws it.
+// 0..99 from the engine's generator (the next value modulo 100), so a
+// seeded run places woken guards the same way every time.
 int draw100() {
     return static_cast<int>(engine::random().next() % 100);
 }

@@ -12,7 +12,7 @@
 //   level_end.cpp           loss, win and teardown (ReleaseAll)
 //   path_finding.cpp        findRoad (RoadNode, road_node.h)
 //   touch_input.cpp         onTouchBegan
-//   pending_hooks.cpp       calls into parts of the game that are not built yet
+//   pending_hooks.cpp       stand-ins for the features that are not built yet
 // Main thread only.
 #pragma once
 

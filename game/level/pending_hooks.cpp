@@ -1,8 +1,8 @@
-// Stand-ins for the calls into parts of the game that are not built yet
-// (see pending_hooks.h). Each logs what it skipped (once per process at
-// info level, then at debug level, so a running level does not flood the
-// log) and does nothing else. Whoever builds the part moves the definition
-// into their own file and deletes it here.
+// Stand-ins for the calls into features that are not built yet (see
+// pending_hooks.h). Each logs what it skipped (once per process at info
+// level, then at debug level, so a running level does not flood the log)
+// and does nothing else. A feature that is built defines its calls in its
+// own file, and their stand-ins are deleted here.
 #include "game/level/pending_hooks.h"
 
 #include <set>

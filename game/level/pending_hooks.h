@@ -1,10 +1,12 @@
-// Calls from the level runtime into parts of the game that are built by
-// later work: each is one function here, defined in pending_hooks.cpp with a
-// log line saying what was skipped, until its owner replaces the definition
-// (moving it to its own file and deleting it there). Nothing here pretends
-// that the skipped thing happened.
+// Calls from the level runtime into features that are not built yet (the
+// tool strip and HUD, stamina, tips, the shop, the level result, some calls
+// into guards). Each is one function here whose stand-in definition in
+// pending_hooks.cpp logs what was skipped. When a feature is built, its real
+// definition goes into the feature's own file and the stand-in is deleted
+// from pending_hooks.cpp. No stand-in pretends that the skipped thing
+// happened.
 //
-// GameScene members that belong to those parts (AddTool, RemoveTool,
+// GameScene members that belong to those features (AddTool, RemoveTool,
 // TopTableItem, touchEvent, the tool effects, ShowNewTip, ShowForceNotTip,
 // ShowForceTip, ShowReviveTip) are declared in game_scene.h and, where the
 // level calls them, also defined in pending_hooks.cpp for now.

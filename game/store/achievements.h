@@ -23,8 +23,8 @@ inline constexpr int kAchievementCounterMask = 0xFFFF;
 int getAorder(const char* family, int threshold);
 
 // Whether the tier can be claimed with the family's value: the counter has
-// reached the threshold (computed as the game always did, in single
-// precision: int(counter / threshold * 100) >= 100) and its bit is clear.
+// reached the threshold, tested as a whole percentage in single precision
+// (int(counter / threshold * 100) >= 100), and its bit is clear.
 bool isCanWin(int value, const char* family, int threshold);
 
 // The value with the tier's reward-taken bit set.

@@ -7,8 +7,8 @@
 // between threads. Exactly one thread executes statements, sql_run: it takes
 // the whole pending list at once, appends it to sqlarray and executes it
 // front to back. With a single executor nothing can overtake anything, so
-// "money 100, then money 200" always ends at 200. (Earlier builds ran each
-// buffered statement on a thread of its own; those threads had no order.)
+// "money 100, then money 200" always ends at 200. (A thread per statement
+// would be simpler to start but would give the statements no order at all.)
 //
 // Copies. runsql/runsql1 copy the statement buffer when they are called, so
 // the buffer may be formatted again at once and the writer never reads
@@ -27,8 +27,8 @@
 // `finished`, and drain_sql waits for finished >= requested-at-the-call.
 //
 // No database. While sGlobal::pdb is null statements are dropped (counted
-// as finished), as the game always did; an unreadable file therefore is
-// never written to. execMutex is held while a batch runs, so closedb never
+// as finished): there is no connection to run them on, and an unreadable
+// file therefore is never written to. execMutex is held while a batch runs, so closedb never
 // closes the connection under a running statement.
 #include "game/store/write_path.h"
 

@@ -3,6 +3,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
+#include <cstdarg>
+#include <cstdio>
+
 #include "engine/assets/file_utils.h"
 #include "engine/core/log.h"
 
@@ -11,6 +18,37 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 constexpr int kMostChannels = 64;
+
+#if defined(__linux__)
+// ALSA's own error lines (eight of them while SDL looks for a device on a
+// machine without one), kept at debug level: open() says in one line why
+// there is no sound.
+__attribute__((format(printf, 5, 6))) void alsaMessage(const char* file, int line, const char*, int, const char* fmt,
+                                                       ...) {
+    char text[256];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    log::debug("audio: alsa: %s (%s:%d)", text, file ? file : "?", line);
+}
+
+// Gives ALSA our handler for its messages, which it otherwise prints to
+// stderr. The library is the one SDL uses (already loaded, or loaded here and
+// found by SDL); without it there is nothing to quiet.
+void routeAlsaMessages() {
+    static bool routed = false;
+    if (routed) return;
+    routed = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return; // stays loaded: SDL may use it at any time
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsaMessage);
+}
+#else
+void routeAlsaMessages() {}
+#endif
 
 } // namespace
 
@@ -21,6 +59,7 @@ MixerAudio::~MixerAudio() {
 bool MixerAudio::open() {
     if (open_) return true;
     triedOpen_ = true;
+    routeAlsaMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         log::info("audio: no sound device (%s); playing silently", SDL_GetError());
         return false;

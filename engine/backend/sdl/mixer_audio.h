@@ -2,8 +2,9 @@
 // as chunks on mixer channels (effect_channels.h maps ids to channels).
 // Sound paths are asset names. Without a sound device everything plays
 // silently: open() logs one line, play calls return 0 and the rest do
-// nothing. A missing or unreadable sound gives one log line per name.
-// Main thread only.
+// nothing. A missing or unreadable sound gives one log line per name. The
+// sound system's own messages (ALSA's on Linux) go to the log at debug
+// level, not to stderr. Main thread only.
 #pragma once
 
 #include <map>

@@ -66,6 +66,36 @@ TEST(TapScriptParse, NamesEveryBadLine) {
     }
 }
 
+TEST(TapScriptParse, BytesOfABinaryFileAreShownEscaped) {
+    struct Case {
+        std::string word;
+        const char* shown;
+    } cases[] = {
+        {"\x1b[2J\x07", "\\x1b[2J\\x07"},          // a terminal escape and a bell
+        {std::string("\x89PNG\0\xff", 6), "\\x89PNG\\x00\\xff"}, // a picture's first bytes
+        {"\"\\", "\\x22\\x5c"},                  // quote and backslash, so the shown word is unambiguous
+        {std::string(40, 'z'), "zzzzzzzzzzzzzzzzzzzzzzzzzzzzzzzz...\""}, // a long word is cut
+    };
+    for (const Case& c : cases) {
+        auto s = host::parseTapScript(c.word + " 10 10\n");
+        ASSERT_EQ(s.errors.size(), 1u);
+        const std::string& e = s.errors[0];
+        EXPECT_NE(e.find(c.shown), std::string::npos) << e;
+        for (char ch : e) EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << "raw byte " << static_cast<int>(static_cast<unsigned char>(ch)) << " in " << e;
+    }
+}
+
+TEST(TapScriptParse, AFileThatIsNoScriptGivesAShortComplaint) {
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "\x01\x02 garbage\n";
+    auto s = host::parseTapScript(text + "7 10 10\n");
+    ASSERT_EQ(s.errors.size(), 21u);
+    EXPECT_NE(s.errors[19].find("line 20:"), std::string::npos) << s.errors[19];
+    EXPECT_EQ(s.errors[20], "and 480 more lines not understood");
+    EXPECT_FALSE(s.ok());
+    EXPECT_EQ(s.events.size(), 1u);
+}
+
 TEST(TapScriptParse, WrittenLinesReadBack) {
     std::vector<TapEvent> events = {{3, TapEvent::Kind::Tap, 480, 320, 0},
                                     {9, TapEvent::Kind::Back, 0, 0, 0},

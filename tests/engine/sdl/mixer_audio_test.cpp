@@ -4,8 +4,13 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "engine/assets/file_utils.h"
@@ -140,6 +145,40 @@ TEST_F(MixerAudioTest, NoSoundDeviceMeansSilentPlayAndOneLine) {
     audio.shutdown();
     EXPECT_EQ(logs.lines().size(), 1u);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The sound system's own complaints (ALSA prints eight lines when a machine
+// has no sound card) stay off stderr: the one log line says it all.
+TEST_F(MixerAudioTest, NoSoundCardWritesNothingToStderr) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    setenv("AUDIODEV", "tovel-no-such-sound-card", 1); // fails on any machine
+    const std::string errPath = folder_.file("stderr.txt");
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    FILE* capture = std::fopen(errPath.c_str(), "w");
+    ASSERT_TRUE(capture);
+    dup2(fileno(capture), STDERR_FILENO);
+    bool opened = false;
+    int noDevice = 0;
+    {
+        engine::log::Capture logs;
+        engine::sdl::MixerAudio audio;
+        opened = audio.open();
+        noDevice = logs.count("no sound device");
+        audio.shutdown();
+    }
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::fclose(capture);
+    unsetenv("AUDIODEV");
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(noDevice, 1);
+    std::ifstream in(errPath);
+    std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, "");
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // Set-up of the guards' tests on top of the level runtime's (LevelTest): the
 // sprite frames whose sizes the entities take, the animations the guards ask
 // for (short, so that scenarios run in a few frames), a hero, and a stand-in
-// barrier for the kinds that later work builds (boxes, gates, rifts, plates).
+// barrier for the kinds that are not built yet (boxes, gates, rifts, plates).
 //
 // Maps (fixtures/<name>/1.tmx, 30 x 20 tiles of 32 px):
 //   hall    ground floor (top at y 32) with a one-tile wall at x 640..672,

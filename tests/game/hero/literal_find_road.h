@@ -1,10 +1,9 @@
-// The path search written the plain way, word for word as the game's rules
-// give it: one node list, new nodes at the front, a scan for the cheapest
-// open node and a scan for a known position on every move. It is the
-// reference the game's GameScene::findRoad is checked against (equivalence
-// test) and measured against (bench/game_level_path_finding.cpp). It uses the
-// scene's own probes and the global hero, as the game's search does; only
-// the fall's stop at the map's bottom edge is added to the plain rules.
+// The path search written the plain, slow way: one node list, new nodes at
+// the front, a scan for the cheapest open node and a scan for a known
+// position on every move. It is the reference the game's GameScene::findRoad
+// is checked against (equivalence test) and measured against
+// (bench/game_level_path_finding.cpp). It uses the scene's own probes and the
+// global hero, and ends a fall at the map's bottom edge, as findRoad does.
 #pragma once
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // seeded random, recording audio, settings in memory), the global game state
 // at its initial values, a level loaded from a fixture folder and shown as
 // the running scene, and test-only entity kinds standing in for the kinds
-// that later work builds.
+// that are not built yet.
 #pragma once
 
 #include <gtest/gtest.h>
