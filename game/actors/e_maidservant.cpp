@@ -243,8 +243,9 @@ void eMaidservant::actionOver(engine::Node*, int data) {
     }
 }
 
-// End of the alarm: the cake is readied in front of her (thrown at code 5 when it has
-// floor to land on), and she turns toward the first bed behind her.
+// End of the alarm: the cake is readied in front of her (thrown at code 5
+// when it has floor to land on), and she turns toward the first bed behind
+// her.
 void eMaidservant::endOfAlarm() {
     canmove = true;
     state = kIdle;

@@ -173,4 +173,5 @@ TEST_F(MaidservantTest, CalmsDownWhenTheHeroCannotBeSeen) {
     EXPECT_LT(maid->vx, 0);
     frames(2);
     EXPECT_EQ(maid->state, eEnemy::kWalking);
+    EXPECT_TRUE(cakes().empty()) << "the cake she never threw is gone";
 }
