@@ -1,7 +1,7 @@
 #include "game/actors/e_cook.h"
 
-#include "game/actors/guard_hooks.h"
 #include "game/level/game_scene.h"
+#include "game/mechanisms/e_bed.h"
 #include "game/shell/entities.h"
 
 using engine::Rect;
@@ -61,7 +61,7 @@ void eCook::collisioncheck(Origin* other) {
         speed = 1;
         break;
     case kBed:
-        if (bedIsBack(other)) vx = -vx;
+        if (auto* bed = dynamic_cast<eBed*>(other); bed && bed->isback) vx = -vx;
         break;
     case kTwoTread:
     case kThreeTread: {

@@ -13,9 +13,10 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/core/random.h"
 #include "game/actors/animations.h"
-#include "game/actors/guard_hooks.h"
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
+#include "game/mechanisms/e_bed.h"
+#include "game/mechanisms/e_cakebomb.h"
 #include "game/shell/audio.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
@@ -33,6 +34,15 @@ int absTrunc(float v) {
 
 void raiseCounter(int& value) {
     if ((value & 0xFFFF) < 0xFFFF) value += 1;
+}
+
+// Her alarm's end. The appearance at level start ends with code 6 as every
+// guard's does, so the alarm has a code of its own.
+constexpr int kEndOfAlarm = 8;
+
+// The bed forgets her if she is the one hidden in it.
+void leaveBed(Origin* bed, Origin* maid) {
+    if (auto* b = dynamic_cast<eBed*>(bed); b && b->occupant == maid) b->occupant = nullptr;
 }
 
 } // namespace
@@ -63,6 +73,7 @@ int eMaidservant::logic(float dt) {
         TryTrigger();
         removeEffects();
         cake = nullptr;
+        if (bed) leaveBed(bed.get(), this);
         bed = nullptr;
         return 0;
     }
@@ -78,6 +89,8 @@ int eMaidservant::logic(float dt) {
         }
         return 1;
     }
+    // Appearing: wait for the end of the appearance, as every guard does.
+    if (state == kAppearing || state == kCalling) return 1;
     // 3. The hero is out of sight: the alarm is over.
     if (!(person && person->detectable) && speed != 1) calmDown();
     // 4. Frozen, not even falling.
@@ -117,11 +130,13 @@ int eMaidservant::logic(float dt) {
 void eMaidservant::calmDown() {
     stopLoopSound();
     if (bed) {
-        bedSetOccupant(bed.get(), nullptr);
+        leaveBed(bed.get(), this);
         bed = nullptr;
     }
     if (cake) {
-        cake->dead = 1;
+        // Never thrown: hidden in her hand, so it goes at once rather than
+        // lie invisible until the level ends.
+        cake->dead = 2;
         cake = nullptr;
     }
     speed = 1;
@@ -192,7 +207,7 @@ void eMaidservant::raiseAlarm() {
         state = kSpotting;
         canmove = false;
         stopAllActions();
-        play("find", 2, 6);
+        play("find", 2, kEndOfAlarm);
     }
     speed += chaseaccel;
 }
@@ -218,6 +233,9 @@ void eMaidservant::actionOver(engine::Node*, int data) {
         throwCake();
         break;
     case 6:
+        state = kIdle; // the appearance is over
+        break;
+    case kEndOfAlarm:
         endOfAlarm();
         break;
     default:
@@ -225,13 +243,15 @@ void eMaidservant::actionOver(engine::Node*, int data) {
     }
 }
 
-// Code 6: the cake is readied in front of her (thrown at code 5 when it has
-// floor to land on), and she turns toward the first bed behind her.
+// End of the alarm: the cake is readied in front of her (thrown at code 5
+// when it has floor to land on), and she turns toward the first bed behind
+// her.
 void eMaidservant::endOfAlarm() {
     canmove = true;
     state = kIdle;
     alerted = 1;
-    if (engine::RefPtr<Origin> c = makeCakebomb(scene)) {
+    if (scene) {
+        auto c = engine::make<eCakebomb>(scene);
         c->y = y - c->height + height / 2 + 1;
         c->x = vx < 0 ? x - c->width : x + width;
         throwdistance = vx < 0 ? -std::fabs(throwdistance) : std::fabs(throwdistance);
@@ -283,7 +303,7 @@ void eMaidservant::throwCake() {
 void eMaidservant::hideIn(Origin* hidingplace) {
     stopLoopSound();
     loopsound = playEffect("music/lv1.mp3", true);
-    bedSetOccupant(hidingplace, this);
+    if (auto* b = dynamic_cast<eBed*>(hidingplace)) b->occupant = this;
     bed = hidingplace;
     canmove = false;
     active = 0;
@@ -312,7 +332,8 @@ void eMaidservant::collisioncheck(Origin* other) {
         alerted = 0;
         break;
     case kBed:
-        if (alerted && canmove && state != kSpitting && bedIsFree(other)) hideIn(other);
+        if (auto* b = dynamic_cast<eBed*>(other); b && b->isFree() && alerted && canmove && state != kSpitting)
+            hideIn(other);
         break;
     default:
         break;

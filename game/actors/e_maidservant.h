@@ -28,7 +28,7 @@ public:
     int logic(float dt) override;
     void collisioncheck(Origin* other) override;
     // 1, 3: may move again. 2: finished. 4: end of a turn. 5: end of the
-    // throw. 6: end of the alarm.
+    // throw. 6: end of the appearance (state 0). 8: end of the alarm.
     void actionOver(engine::Node* node, int data) override;
 
     // ---- fields, in declaration order ---------------------------------------

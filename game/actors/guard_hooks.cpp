@@ -21,25 +21,6 @@ void skipped(const char* what) {
 
 } // namespace
 
-bool bedIsBack(Origin*) {
-    skipped("the bed's \"isback\" flag");
-    return false;
-}
-
-bool bedIsFree(Origin*) {
-    skipped("hiding in a bed");
-    return false;
-}
-
-void bedSetOccupant(Origin*, Origin*) {
-    skipped("the bed's occupant");
-}
-
-engine::RefPtr<Origin> makeCakebomb(GameScene*) {
-    skipped("the cake bomb (eCakebomb)");
-    return nullptr;
-}
-
 void openWallGateOf(GameScene*, Origin*) {
     skipped("the wall plate's gate (\"wallorder\")");
 }

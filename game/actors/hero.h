@@ -91,6 +91,8 @@ private:
     void stopAtGate(Origin* gate);
     void collectKey(Origin* key);
     void collectTrianglePiece(Origin* piece);
+    void standOnTrampoline(Origin* trampoline);
+    void hideInBed(Origin* bed);
     void endSwingOrTakeOver();
     // hero_meet_enemy.cpp
     void meetEnemy(Origin* enemy);

@@ -11,6 +11,7 @@
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
 #include "game/level/pending_hooks.h"
+#include "game/mechanisms/e_bed.h"
 #include "game/mechanisms/triangle_fragment.h"
 #include "game/shell/audio.h"
 #include "game/shell/global.h"
@@ -68,13 +69,13 @@ void Hero::collisioncheck(Origin* other) {
         detectable = 0;
         break;
     case kBed:
-        // Hiding in a bed: comes with eBed.
+        hideInBed(other);
         break;
     case kCakebomb:
-        // Slowed for a frame: comes with eCakebomb.
+        if (yoffset == 0) speed = 1; // slowed for this frame
         break;
     case kTrampoline:
-        // Put on top of it: comes with eTrampoline.
+        standOnTrampoline(other);
         break;
     case kOneTread:
     case kTwoTread:
@@ -112,6 +113,52 @@ void Hero::stopAtGate(Origin* gate) {
     stopAllActions();
     state = kIdle;
     if (scene) scene->road.clear();
+}
+
+// Standing on a trampoline he is kept on its top as it squashes. The sprite
+// goes with him: in the flight that follows, his frame reads it.
+void Hero::standOnTrampoline(Origin* trampoline) {
+    if (!scene || !scene->road.empty() || steering()) return;
+    x = vx > 0 ? trampoline->x : trampoline->x + trampoline->width - width;
+    y = std::trunc(trampoline->y + trampoline->height * trampoline->scaleY());
+    setPosition(x, y);
+}
+
+// Hiding needs him standing still on ground; a new path takes him out.
+void Hero::hideInBed(Origin* other) {
+    auto* bed = dynamic_cast<eBed*>(other);
+    if (!bed || !scene || state == kAirborne) return;
+    if (bed->occupant == this && !scene->road.empty()) {
+        bed->occupant = nullptr; // he walks out
+        return;
+    }
+    if (!scene->road.empty() || !detectable || vy != -1) return;
+    if (bed->occupant) {
+        // Taken: he is pushed out to the nearer side.
+        if (x > bed->x - width && x < bed->x + bed->width / 2 - width)
+            x = bed->x - width - 1;
+        else
+            x = bed->x + bed->width + 1;
+        return;
+    }
+    if (x + width / 2 <= bed->x + bed->width / 2) {
+        setFlipX(true);
+        x = std::trunc(bed->x - 3 * width / 7) - 8;
+    } else {
+        setFlipX(false);
+        x = std::trunc(bed->x + bed->width - width) + 25;
+    }
+    raiseCounter(sGlobal::hidebeds);
+    updateachievement("hidebeds", sGlobal::hidebeds);
+    bed->occupant = this;
+    bed->TryTrigger();
+    if (parent()) parent()->reorderChild(this, 4);
+    detectable = 0;
+    if (state != kHidden) {
+        stopAllActions(); // the idle loop would fight the hiding animation
+        if (auto hide = getAnimateFromType(kHero, "hide")) runAction(engine::RepeatForever::create(hide));
+        state = kHidden;
+    }
 }
 
 void Hero::collectKey(Origin* key) {

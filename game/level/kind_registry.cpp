@@ -10,8 +10,11 @@
 #include "game/actors/e_scarecrow.h"
 #include "game/actors/hero.h"
 #include "game/mechanisms/door_inside.h"
+#include "game/mechanisms/e_bed.h"
 #include "game/mechanisms/e_key.h"
+#include "game/mechanisms/e_ladder.h"
 #include "game/mechanisms/e_scarecrow_shadow.h"
+#include "game/mechanisms/e_trampoline.h"
 #include "game/mechanisms/triangle.h"
 #include "game/mechanisms/triangle_fragment.h"
 
@@ -46,8 +49,8 @@ KindEntry roleKinds[] = {
     {"rift", "eRift", nullptr, nullptr, kReadsCommon},
     {"wallrift", "eWallRift", nullptr, nullptr, kReadsCommon | kBarrier},
     {"woodbox", "eWoodBox", nullptr, nullptr, kReadsCommon | kBarrierFirst},
-    {"bed", "eBed", nullptr, nullptr, kReadsCommon}, // reads "isback", "emove", "attacktip", "worldid"
-    {"trampoline", "eTrampoline", nullptr, nullptr, kPositionOnly},
+    {"bed", "eBed", makeKind<eBed>, readBedProps, kReadsCommon},
+    {"trampoline", "eTrampoline", makeKind<eTrampoline>, nullptr, kPositionOnly},
     {"shadow", "eShadow", nullptr, nullptr, kPositionOnly},
     {"onetread", "eOneTread", nullptr, nullptr, kBarrier},   // reads "treadorder"
     {"twotread", "eTwoTread", nullptr, nullptr, kBarrier},
@@ -79,7 +82,7 @@ KindEntry decorKinds[] = {
 KindEntry codeKinds[] = {
     {"triangle", "Triangle", makeKind<Triangle>, nullptr, kPositionOnly}, // the door's triangle frame
     {"grandpa", "Grandpa", nullptr, nullptr, kPositionOnly},
-    {"ladder", "eLadder", nullptr, nullptr, kPositionOnly},    // grown by trigger 12312
+    {"ladder", "eLadder", makeKind<eLadder>, nullptr, kPositionOnly},    // grown by trigger 12312
 };
 
 template <size_t N>

@@ -10,6 +10,8 @@
 //   roles   the hall with one guard of each kind, a scarecrow shadow, a
 //           clown and the hero.
 //   patrol  the hall with six guards walking with random turns.
+//   maids   the hall with a standing maidservant (x 100) and a patrolling one
+//           (x 500) on the ground, the hero on the platform (x 200).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -70,6 +72,7 @@ protected:
         addFrame("maidservantflip1.png", 36, 60);
         addFrame("scarecrowwalk1.png", 40, 64);
         addFrame("scarecrowtransmit6.png", 40, 64);
+        addFrame("cakebomb3.png", 28, 24);
         for (const char* prefix : {"cook", "butcher", "scarecrow"})
             for (const char* suffix : {"walk", "run", "flip", "peep", "patrol", "miss", "find"})
                 addAnimation(std::string(prefix) + suffix, 2);

@@ -1,7 +1,8 @@
 // The maidservant's alarm: counted once toward "luremaidservants", the cake
-// skipped (with a log line) while the cake bomb is not built, the turn
-// toward the first bed behind her, and calming down once the hero is gone.
-#include "engine/core/log.h"
+// thrown only where it has floor to land on, the turn toward the first bed
+// behind her, calming down once the hero is gone, and her appearance at
+// level start, which is not an alarm.
+#include "game/mechanisms/e_cakebomb.h"
 #include "tests/game/guards/guard_fixture.h"
 
 namespace {
@@ -15,9 +16,23 @@ protected:
         return maid;
     }
 
-    // Frames until the alarm is over (callback 6), at most 120.
+    // Frames until the alarm is over, at most 120.
     void untilAlerted(eMaidservant* maid) {
         for (int i = 0; i < 120 && !maid->alerted; ++i) frames(1);
+    }
+
+    static std::vector<eCakebomb*> cakes() {
+        std::vector<eCakebomb*> found;
+        for (const auto& e : collisions)
+            if (auto* c = dynamic_cast<eCakebomb*>(e.get())) found.push_back(c);
+        return found;
+    }
+
+    static std::vector<eMaidservant*> maids() {
+        std::vector<eMaidservant*> found;
+        for (const auto& e : collisions)
+            if (auto* m = dynamic_cast<eMaidservant*>(e.get())) found.push_back(m);
+        return found;
     }
 };
 
@@ -43,18 +58,74 @@ TEST_F(MaidservantTest, RaisesTheAlarmOnceAndCountsIt) {
     EXPECT_EQ(person->dead, 0) << "she never catches him";
 }
 
-TEST_F(MaidservantTest, WithoutTheCakeBombTheThrowIsSkippedWithALogLine) {
-    GameScene* scene = hall();
+TEST_F(MaidservantTest, ThrowsTheCakeOnlyWhereItHasFloorToLandOn) {
+    struct Case {
+        const char* name;
+        float maidx, heroy;
+        bool thrown;
+    };
+    const Case cases[] = {
+        {"on the ground", 400, kGround, true},
+        {"the cake would hang past the ledge's end", 530, kLedge, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameScene* scene = hall();
+        ASSERT_NE(scene, nullptr);
+        eMaidservant* maid = guard<eMaidservant>(scene, c.maidx, c.heroy, 1);
+        maid->reverseborder = 1;
+        hero(scene, c.maidx + 70, c.heroy);
+        int throwsBefore = played("music/lv2.mp3");
+        untilAlerted(maid);
+        ASSERT_EQ(maid->alerted, 1);
+        float cakex = maid->x + maid->width, cakey = maid->y - 24 + maid->height / 2 + 1;
+        frames(40); // the spit, the throw and its flight
+        EXPECT_EQ(played("music/lv2.mp3") - throwsBefore, c.thrown ? 1 : 0);
+        auto lying = cakes();
+        ASSERT_EQ(lying.size(), c.thrown ? 1u : 0u);
+        if (c.thrown) {
+            eCakebomb* cake = lying[0];
+            EXPECT_TRUE(cake->isVisible());
+            EXPECT_EQ(cake->active, 1);
+            EXPECT_FLOAT_EQ(cake->positionX(), cakex + 20) << "thrown 20 px ahead of her";
+            EXPECT_FLOAT_EQ(cake->positionY(), cakey - maid->height / 2 + 10);
+        }
+        EXPECT_TRUE(maid->canmove) << "she runs on either way";
+        endLevel();
+    }
+}
+
+TEST_F(MaidservantTest, AfterHerAppearanceSheIsCalmAndAlarmsOnlyOnSight) {
+    GameScene* scene = load("maids", 1);
     ASSERT_NE(scene, nullptr);
-    eMaidservant* maid = alarmedMaid(scene);
-    engine::log::setMinLevel(engine::log::Level::Debug);
-    engine::log::Capture log;
-    untilAlerted(maid);
-    engine::log::setMinLevel(engine::log::Level::Info);
-    EXPECT_TRUE(log.contains("the cake bomb (eCakebomb) is not built yet"));
-    EXPECT_EQ(played("music/lv2.mp3"), 0) << "nothing thrown";
-    EXPECT_NE(maid->state, eMaidservant::kSpitting);
-    EXPECT_TRUE(maid->canmove) << "she runs on";
+    sGlobal::luremaidservants = 0;
+    auto both = maids();
+    ASSERT_EQ(both.size(), 2u);
+    eMaidservant* standing = both[0];
+    eMaidservant* walking = both[1];
+    ASSERT_FALSE(standing->canmove);
+    ASSERT_TRUE(walking->canmove);
+    float startx = walking->x;
+    frames(6); // half of her appearance ("died", 2 frames of 0.1 s)
+    EXPECT_EQ(walking->state, eEnemy::kAppearing) << "she waits out her appearance";
+    EXPECT_EQ(walking->x, startx);
+    frames(30);
+    for (eMaidservant* m : both) {
+        EXPECT_EQ(m->alerted, 0);
+        EXPECT_NE(m->state, eEnemy::kSpotting);
+    }
+    EXPECT_NE(walking->x, startx) << "patrolling after her appearance";
+    EXPECT_TRUE(cakes().empty()) << "no alarm, no cake";
+    EXPECT_EQ(sGlobal::luremaidservants, 0);
+
+    // The hero comes down in front of the standing one: now she sees him.
+    person->x = standing->x + 80;
+    person->y = kGround;
+    person->place();
+    frames(1);
+    EXPECT_EQ(standing->state, eEnemy::kSpotting);
+    untilAlerted(standing);
+    EXPECT_EQ(standing->alerted, 1);
 }
 
 TEST_F(MaidservantTest, AfterTheAlarmSheTurnsTowardTheFirstBedBehindHer) {
@@ -102,4 +173,5 @@ TEST_F(MaidservantTest, CalmsDownWhenTheHeroCannotBeSeen) {
     EXPECT_LT(maid->vx, 0);
     frames(2);
     EXPECT_EQ(maid->state, eEnemy::kWalking);
+    EXPECT_TRUE(cakes().empty()) << "the cake she never threw is gone";
 }
