@@ -4,9 +4,12 @@
 // tests do not read the files through the code they test.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +28,7 @@
 #include "game/shell/class_statics.h"
 #include "game/shell/global.h"
 #include "game/store/database.h"
+#include "game/store/save_status.h"
 #include "game/store/write_path.h"
 
 namespace storetest {
@@ -77,6 +81,7 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sGlobal::restoreInitialValues();
+        store::clearSaveProblems();
         char pattern[] = "/tmp/tovel-store-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -95,6 +100,7 @@ protected:
 
     void TearDown() override {
         closedb();
+        for (const std::string& path : unwritable) setUnwritable(path, false);
         engine::setClock(nullptr);
         engine::setSettings(nullptr);
         std::error_code ec;
@@ -107,6 +113,34 @@ protected:
     }
 
     std::string dbPath() const { return data + "tovel.db"; }
+
+    // Makes a file or folder unwritable for this process, root included (the
+    // file system's immutable flag, beside the permission bits); it is made
+    // writable again at the end of the test. False when this file system
+    // cannot: the test skips.
+    bool makeUnwritable(const std::string& path) {
+        unwritable.push_back(path);
+        setUnwritable(path, true);
+        bool folder = std::filesystem::is_directory(path);
+        std::string probe = folder ? path + "/probe" : path;
+        int fd = ::open(probe.c_str(), folder ? (O_WRONLY | O_CREAT | O_EXCL) : O_WRONLY, 0600);
+        if (fd < 0) return true;
+        ::close(fd);
+        if (folder) ::unlink(probe.c_str());
+        return false;
+    }
+
+    static void setUnwritable(const std::string& path, bool on) {
+        ::chmod(path.c_str(), on ? 0500 : 0700);
+        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+        if (fd < 0) return;
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+    }
 
     // Rows of a query through an independent standard connection.
     SqlRows query(const std::string& sql) const {
@@ -122,6 +156,7 @@ protected:
     }
 
     std::string dir, assets, data;
+    std::vector<std::string> unwritable;
 };
 
 } // namespace storetest
