@@ -4,12 +4,9 @@
 // tests do not read the files through the code they test.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
 #include <stdlib.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +27,7 @@
 #include "game/store/database.h"
 #include "game/store/save_status.h"
 #include "game/store/write_path.h"
+#include "tests/support/unwritable.h"
 
 namespace storetest {
 
@@ -114,33 +112,15 @@ protected:
 
     std::string dbPath() const { return data + "tovel.db"; }
 
-    // Makes a file or folder unwritable for this process, root included (the
-    // file system's immutable flag, beside the permission bits); it is made
-    // writable again at the end of the test. False when this file system
-    // cannot: the test skips.
+    // Makes a file or folder unwritable (made writable again at the end of
+    // the test); false when this file system cannot: the test skips.
     bool makeUnwritable(const std::string& path) {
         unwritable.push_back(path);
-        setUnwritable(path, true);
-        bool folder = std::filesystem::is_directory(path);
-        std::string probe = folder ? path + "/probe" : path;
-        int fd = ::open(probe.c_str(), folder ? (O_WRONLY | O_CREAT | O_EXCL) : O_WRONLY, 0600);
-        if (fd < 0) return true;
-        ::close(fd);
-        if (folder) ::unlink(probe.c_str());
-        return false;
+        testsupport::setUnwritable(path, true);
+        return !testsupport::isWritable(path);
     }
 
-    static void setUnwritable(const std::string& path, bool on) {
-        ::chmod(path.c_str(), on ? 0500 : 0700);
-        int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
-        if (fd < 0) return;
-        int flags = 0;
-        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        }
-        ::close(fd);
-    }
+    static void setUnwritable(const std::string& path, bool on) { testsupport::setUnwritable(path, on); }
 
     // Rows of a query through an independent standard connection.
     SqlRows query(const std::string& sql) const {
