@@ -107,6 +107,8 @@ TEST_F(WritePathTest, DrainPutsEveryRequestOnDisk) {
     EXPECT_EQ(stats.finished, stats.requested);
     // Read back through a fresh connection: committed, not just cached.
     for (int t = 1; t <= 6; ++t) EXPECT_EQ(extend(t), std::to_string(sGlobal::buytoolnumber[t])) << t;
+    // And synced, the folder included, before the commit returned (EXTRA = 3).
+    EXPECT_EQ(sql_select("PRAGMA synchronous").cell(0, 0), "3");
 }
 
 TEST_F(WritePathTest, StatementsWithoutADatabaseAreDropped) {
