@@ -107,22 +107,34 @@ bool isSaveFailure(int rc) {
     }
 }
 
-// The failure in words, with the system's reason when it gave one
-// ("disk I/O error (File too large)").
-std::string describeFailure(sqlite3* db) {
-    std::string cause = sqlite3_errmsg(db);
-    int err = sqlite3_system_errno(db);
-    if (err != 0 && (sqlite3_extended_errcode(db) & 0xff) == SQLITE_IOERR)
-        cause += std::string(" (") + std::strerror(err) + ")";
-    return cause;
+// Executes `sql`; on failure `cause` says why in words, with the system's
+// reason when it gave one ("disk I/O error (File too large)"). The
+// connection's own mutex is held across the call and the error reading,
+// since the main thread's reads on the same connection would otherwise
+// overwrite the error in between.
+int execute(sqlite3* db, const char* sql, std::string& cause) {
+    sqlite3_mutex* guard = sqlite3_db_mutex(db);
+    sqlite3_mutex_enter(guard);
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        cause = sqlite3_errmsg(db);
+        int err = sqlite3_system_errno(db);
+        if (err != 0 && (rc & 0xff) == SQLITE_IOERR) cause += std::string(" (") + std::strerror(err) + ")";
+        // The loader has reported a file opened read-only already, in these words.
+        if ((rc & 0xff) == SQLITE_READONLY && sqlite3_db_readonly(db, "main") == 1)
+            cause = "the save file is read-only";
+    }
+    sqlite3_mutex_leave(guard);
+    return rc;
 }
 
-// Writer thread, execMutex held.
-void noteFailure(sqlite3* db, int rc, const std::string& sql) {
+// Executes `sql` and reports a failure: a save problem once per cause, any
+// other failure as one warning per message. Writer thread, execMutex held.
+void executeNoting(sqlite3* db, const std::string& sql) {
     static std::set<std::string>* warned = new std::set<std::string>; // guarded by execMutex
-    std::string cause = describeFailure(db);
-    // The loader has reported a file opened read-only already, in these words.
-    if ((rc & 0xff) == SQLITE_READONLY && sqlite3_db_readonly(db, "main") == 1) cause = "the save file is read-only";
+    std::string cause;
+    int rc = execute(db, sql.c_str(), cause);
+    if (rc == SQLITE_OK) return;
     if (isSaveFailure(rc)) {
         const char* path = sqlite3_db_filename(db, "main");
         store::reportSaveProblem(cause, path ? path : "");
@@ -132,11 +144,6 @@ void noteFailure(sqlite3* db, int rc, const std::string& sql) {
     }
 }
 
-void execute(sqlite3* db, const std::string& sql) {
-    int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) noteFailure(db, rc, sql);
-}
-
 void executeBatch(const std::vector<std::string>& batch) {
     Writer& w = writer();
     std::lock_guard<std::mutex> exec(w.execMutex);
@@ -144,24 +151,20 @@ void executeBatch(const std::vector<std::string>& batch) {
     if (!db) return;
     bool transaction = false;
     if (batch.size() > 1) {
-        int rc = sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
-        transaction = rc == SQLITE_OK;
-        if (!transaction) noteFailure(db, rc, "begin");
+        executeNoting(db, "begin");
+        transaction = !sqlite3_get_autocommit(db);
     }
     for (size_t i = 0; i < batch.size(); ++i) {
-        execute(db, batch[i]);
+        executeNoting(db, batch[i]);
         if (transaction && sqlite3_get_autocommit(db)) {
             // Rolled back by SQLite: what ran before this statement is undone.
             transaction = false;
-            for (size_t j = 0; j < i; ++j) execute(db, batch[j]);
+            for (size_t j = 0; j < i; ++j) executeNoting(db, batch[j]);
         }
     }
     if (transaction) {
-        int rc = sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) {
-            noteFailure(db, rc, "commit");
-            sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
-        }
+        executeNoting(db, "commit");
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
     }
 }
 

@@ -111,6 +111,13 @@ int jsonInt(const std::string& json, const std::string& key) {
     return std::atoi(json.c_str() + at + key.size() + 4);
 }
 
+// The first line of the game's own that says the save is in trouble, or "".
+std::string complaint(const std::string& err) {
+    for (const char* words : {"cannot be opened", "lacks the game's tables", "cannot be saved", "cannot be created"})
+        if (err.find(words) != std::string::npos) return words;
+    return {};
+}
+
 bool parseInt(const char* text, int& out) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
@@ -171,18 +178,24 @@ int main(int argc, char** argv) {
                                         "--data-dir", data, "--assets", o.assets};
     };
 
-    // Calibration: each level played to its end once, on a fresh folder.
+    // Calibration: each level played to its end three times, on a fresh
+    // folder. Kills fall anywhere in the longest level's fastest run (and a
+    // little past it, so some runs end by themselves).
     fs::remove_all(data);
     fs::create_directories(data);
     double longest = 0;
     for (int level : levels) {
-        RunResult r = run(o, playArgs(level), -1);
-        if (r.exitCode != 0 || jsonInt(r.out, "ispass") != 1) {
-            std::fprintf(stderr, "tovel-kill-soak: level %d's solution does not win (exit %d)\n%s", level,
-                         r.exitCode, r.err.c_str());
-            return 1;
+        double fastest = 1e9;
+        for (int round = 0; round < 3; ++round) {
+            RunResult r = run(o, playArgs(level), -1);
+            if (r.exitCode != 0 || jsonInt(r.out, "ispass") != 1) {
+                std::fprintf(stderr, "tovel-kill-soak: level %d's solution does not win (exit %d)\n%s", level,
+                             r.exitCode, r.err.c_str());
+                return 1;
+            }
+            fastest = std::min(fastest, r.seconds);
         }
-        longest = std::max(longest, r.seconds);
+        longest = std::max(longest, fastest);
     }
     const double window = longest * 1.1;
 
@@ -229,25 +242,26 @@ int main(int argc, char** argv) {
             fail("a run that was not killed did not win (exit " + std::to_string(r.exitCode) + "): " + r.err);
         } else {
             ++completed;
+            if (!complaint(r.err).empty()) fail("the run says \"" + complaint(r.err) + "\"");
             // It reported the win and exited: the win is stored.
             auto row = after.levels.find(level), next = after.levels.find(level + 1);
-            int tools = jsonInt(r.out, "toolscores"), kills_ = jsonInt(r.out, "killscores");
-            int time = jsonInt(r.out, "scores") - tools - kills_;
+            int toolScore = jsonInt(r.out, "toolscores"), killScore = jsonInt(r.out, "killscores");
+            int timeScore = jsonInt(r.out, "scores") - toolScore - killScore;
             if (row == after.levels.end() || (next != after.levels.end() && !next->second.open) ||
-                row->second.timescore < time || row->second.toolscores < tools || row->second.killscores < kills_)
+                row->second.timescore < timeScore || row->second.toolscores < toolScore ||
+                row->second.killscores < killScore)
                 fail("the win of level " + std::to_string(level) + " that the run reported is not stored");
         }
         // The next start opens the save and says nothing against it.
-        RunResult next = run(o, {"run", "--level", std::to_string(level), "--frames", "1", "--data-dir", data,
-                                 "--assets", o.assets},
-                             -1);
-        for (const char* complaint : {"cannot be opened", "lacks the game's tables", "cannot be saved", "cannot be created"})
-            if (next.err.find(complaint) != std::string::npos) fail(std::string("the next start says \"") + complaint + "\"");
-        if (next.exitCode != 0) fail("the next start failed (exit " + std::to_string(next.exitCode) + ")");
-        soak::SaveSnapshot started_ = soak::readSave(db);
-        if (!started_.ok()) fail("after the next start, tovel.db " + started_.error);
-        for (const std::string& l : soak::lostSince(after, started_)) fail("the next start lost " + l);
-        before = started_.ok() ? started_ : after;
+        RunResult start = run(o, {"run", "--level", std::to_string(level), "--frames", "1", "--data-dir", data,
+                                  "--assets", o.assets},
+                              -1);
+        if (!complaint(start.err).empty()) fail("the next start says \"" + complaint(start.err) + "\"");
+        if (start.exitCode != 0) fail("the next start failed (exit " + std::to_string(start.exitCode) + ")");
+        soak::SaveSnapshot restarted = soak::readSave(db);
+        if (!restarted.ok()) fail("after the next start, tovel.db " + restarted.error);
+        for (const std::string& l : soak::lostSince(after, restarted)) fail("the next start lost " + l);
+        before = restarted.ok() ? restarted : after;
     }
     double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::printf("kill soak: %d kills in %d runs (%d ran to the end), %lld committed wins checked after kills, "
