@@ -2,7 +2,7 @@
 # what is missing (Debian packages), configure and build on their own.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-fast setup build bench clean
+.PHONY: play test test-fast soak setup build bench clean
 
 setup:
 	@scripts/setup.sh
@@ -19,6 +19,11 @@ test: setup
 # Only the normal build and its tests, for the edit-compile-test loop.
 test-fast: build
 	ctest --test-dir build --output-on-failure -j$(JOBS)
+
+# The long kill soak of the progress store (make soak KILLS=5000).
+KILLS ?= 1000
+soak: build
+	build/tools/kill_soak/tovel-kill-soak --kills $(KILLS)
 
 bench: setup
 	@scripts/bench.sh

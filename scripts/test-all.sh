@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Every test: the normal build (warnings as errors), AddressSanitizer with
-# UndefinedBehaviorSanitizer, ThreadSanitizer for the threaded code, and a
-# short run of every fuzz target.
+# Every test: the normal build (warnings as errors), a short kill soak of the
+# progress store, AddressSanitizer with UndefinedBehaviorSanitizer,
+# ThreadSanitizer for the threaded code, and a short run of every fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -12,6 +12,10 @@ step() { printf '\n== %s ==\n' "$*"; }
 step "normal build"
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j"$jobs"
+
+step "kill soak (${SOAK_KILLS:-100} kills)"
+# The headless game killed at random moments; the save must stay whole.
+build/tools/kill_soak/tovel-kill-soak --kills "${SOAK_KILLS:-100}"
 
 step "address + undefined sanitizers"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DTOVEL_SANITIZE=address,undefined -DTOVEL_BUILD_BENCH=OFF

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/input_route.h"
+#include "app/desktop/save_warning.h"
 #include "app/host/demo_scene.h"
 #include "app/host/host_setup.h"
 #include "app/host/tap_script.h"
@@ -124,6 +125,7 @@ int runDesktop(DesktopOptions options) {
     engine::sdl::SdlInput input;
     Lifecycle lifecycle(!recording);
     InputRoute route(recorder.get());
+    SaveWarning saveWarning;
     std::vector<InputEvent> events;
     const Uint64 perSecond = SDL_GetPerformanceFrequency();
     bool running = true;
@@ -152,6 +154,7 @@ int runDesktop(DesktopOptions options) {
         if (options.maxFrames > 0 && engine::director().frameCount() >= static_cast<uint64_t>(options.maxFrames)) break;
         route.beforeFrame();
         engine::director().tick();
+        saveWarning.afterFrame();
         canvas->present();
         const double interval = engine::director().frameInterval();
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / perSecond;

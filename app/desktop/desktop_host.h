@@ -6,6 +6,8 @@
 // finger, Escape the back key, F11 full screen; losing the window's focus
 // sends the application to the background (its delegate's hook: frames
 // stop, sound pauses, progress is written), regaining it brings it back.
+// When progress cannot be saved, the player is told once, on screen
+// (save_warning.h).
 //
 // With --record every press becomes a tap exactly as a tap script plays it
 // (down in the frame it is delivered, up in the next; drags are not kept)

@@ -68,6 +68,11 @@ sqlite3* openDatabase(const std::string& path, OpenMode mode, std::string* error
         sqlite3_close(db);
         return nullptr;
     }
+    // A commit that has returned must survive a power cut too: besides the
+    // file, the folder is synced once the journal is deleted (the deletion
+    // is what commits a transaction; lost, the journal would come back hot
+    // and undo it).
+    sqlite3_exec(db, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
     return db;
 }
 

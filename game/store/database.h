@@ -28,7 +28,8 @@ enum class OpenMode {
 // Opens a connection. Existing also proves that the pass phrase decrypts the
 // file (it reads the schema); a file that cannot be opened or decrypted gives
 // null with the reason in *error and is left exactly as it was. `encrypted`
-// false opens a plain SQLite file (benchmarks compare the two).
+// false opens a plain SQLite file (benchmarks compare the two). Commits on
+// the connection are durable when they return (synchronous=EXTRA).
 sqlite3* openDatabase(const std::string& path, OpenMode mode, std::string* error = nullptr,
                       bool encrypted = true);
 void closeDatabase(sqlite3* db);

@@ -1,6 +1,10 @@
 #include "game/store/loaddata.h"
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "engine/assets/file_utils.h"
@@ -10,6 +14,7 @@
 #include "game/shell/global.h"
 #include "game/store/achievements.h"
 #include "game/store/database.h"
+#include "game/store/save_status.h"
 #include "game/store/schema.h"
 #include "game/store/seed.h"
 #include "game/store/write_path.h"
@@ -32,8 +37,25 @@ void seedValuesInMemory() {
     sGlobal::rewards = 1;
 }
 
+// The game's tables that `db` lacks, comma-separated; "" when it has all six.
+std::string missingTables(sqlite3* db) {
+    SqlRows tables = sql_select(db, "select name from sqlite_master where type='table'");
+    std::string missing;
+    for (const char* create : kCreateTables) {
+        // "create table NAME(...)"
+        std::string name(create + std::strlen("create table "));
+        name = name.substr(0, name.find('('));
+        bool found = false;
+        for (const auto& row : tables.rows) found = found || row[0] == name;
+        if (!found) missing += (missing.empty() ? "" : ",") + name;
+    }
+    return missing;
+}
+
 // Opens the file for the game; on failure logs once and leaves pdb null, so
-// nothing is ever written to a file that could not be read.
+// nothing is ever written to a file that could not be read. A file that
+// decrypts but lacks the game's tables is not a save of this game: it is
+// refused the same way, never seeded over.
 bool openForGame(const std::string& path) {
     std::string error;
     sqlite3* db = store::openDatabase(path, store::OpenMode::Existing, &error);
@@ -41,10 +63,30 @@ bool openForGame(const std::string& path) {
         engine::log::error("tovel.db cannot be opened or decrypted (%s): running on in-memory "
                            "values, the file is left as it is",
                            error.c_str());
+        store::reportSaveProblem("the save file cannot be read (" + error + ")", path);
         return false;
     }
+    std::string missing = missingTables(db);
+    if (!missing.empty()) {
+        store::closeDatabase(db);
+        engine::log::error("tovel.db lacks the game's tables (%s): running on in-memory values, the "
+                           "file is left as it is",
+                           missing.c_str());
+        store::reportSaveProblem("the save file holds no progress tables", path);
+        return false;
+    }
+    // SQLite opens a file it may not write read-only, silently: every write
+    // would then fail. Say so now, before anything is played.
+    if (sqlite3_db_readonly(db, "main") == 1) store::reportSaveProblem("the save file is read-only", path);
     sGlobal::pdb.store(db);
     return true;
+}
+
+// A file of 0 bytes holds no progress (SQLite would take it for an empty
+// database, and every write would fail on missing tables).
+bool isEmptyFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0;
 }
 
 void firstStart(const std::string& path, LoadProgress* progress) {
@@ -55,6 +97,7 @@ void firstStart(const std::string& path, LoadProgress* progress) {
     } else {
         engine::log::error("tovel.db cannot be created (%s): running on in-memory values",
                            error.c_str());
+        store::reportSaveProblem("the save file cannot be created (" + error + ")", path);
     }
     seedValuesInMemory();
     engine::log::info("sqlite3_open first end...");
@@ -74,6 +117,7 @@ void assetStart(const std::string& path, LoadProgress* progress) {
         engine::log::error("tovel.db cannot be copied from the assets (%s): running on "
                            "in-memory values",
                            error.c_str());
+        store::reportSaveProblem("the save file cannot be created (" + error + ")", path);
     }
     bytes.reset();
     sGlobal::money = 0;
@@ -157,12 +201,15 @@ void loaddata(LoadProgress* progress) {
     } else if (sGlobal::writepath[0] == '\0') {
         engine::log::error("loaddata: no writable path, running on in-memory values");
         seedValuesInMemory();
-    } else if (engine::fileExists(path)) {
+    } else if (engine::fileExists(path) && !isEmptyFile(path)) {
         laterStart(path, now.day, progress);
-    } else if (engine::files().exists(store::kDatabaseName)) {
-        assetStart(path, progress);
     } else {
-        firstStart(path, progress);
+        if (engine::fileExists(path))
+            engine::log::warn("tovel.db is empty (0 bytes): no progress to load, starting as on a first start");
+        if (engine::files().exists(store::kDatabaseName))
+            assetStart(path, progress);
+        else
+            firstStart(path, progress);
     }
 
     engine::log::info("loaddata end...");

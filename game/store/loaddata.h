@@ -17,8 +17,11 @@ struct LoadProgress {
 //  - no file, the asset "tovel.db": copy it, keep the defaults in memory;
 //  - a file: open it and load money, tools, the challenge flag, shown tips,
 //    the login-reward day due and every achievement counter.
-// A file that cannot be opened or decrypted is logged once and left exactly
-// as it is; the game runs on its in-memory values (nothing is written).
+// A file of 0 bytes holds no progress and counts as no file. A file that
+// cannot be opened or decrypted, or lacks one of the game's tables, is
+// logged once and left exactly as it is; the game runs on its in-memory
+// values (nothing is written). That, a file that cannot be created and a
+// read-only file are reported as save problems (game/store/save_status.h).
 // Runs once per process: with the database already open it only logs.
 // Its very last action advances StartScene_loadprocess by one.
 // `progress` may be null.

@@ -16,9 +16,17 @@
 //
 // Batches. A batch of two or more statements runs inside one transaction, so
 // a burst costs one sync. A failing statement fails alone (SQLite aborts that
-// statement, not the transaction) and the rest still runs; if SQLite rolled
-// the transaction back by itself (I/O error, disk full) the remaining
-// statements run in autocommit mode. Results are otherwise ignored.
+// statement, not the transaction) and the rest still runs. If SQLite rolled
+// the transaction back by itself (I/O error, disk full), the statements of
+// the batch that had already run were undone with it: they run again, each
+// on its own, and so does the rest, so what lands keeps the request order.
+//
+// Failures. A statement or commit that fails because the file cannot take
+// it (read-only, disk full, I/O error, locked) is a save problem: reported
+// to game/store/save_status.h, which logs one error per cause and lets the
+// host tell the player. Any other failure (a missing row or table, a
+// constraint) changes nothing and gives one warning per message. Nothing is
+// retried.
 //
 // Waking. The writer sleeps on `sqlwake` while the list is empty; a request
 // notifies it only when it sleeps, so the common request costs one lock and
@@ -37,12 +45,16 @@
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
 #include <system_error>
 #include <thread>
 
 #include "engine/core/log.h"
 #include "game/shell/global.h"
 #include "game/shell/sql_queue.h"
+#include "game/store/save_status.h"
 
 namespace {
 
@@ -74,23 +86,85 @@ bool queueLocked(std::string&& sql) {
     return w.idle;
 }
 
+// Whether a failure means the file cannot take writes (as against a fault
+// of the statement itself).
+bool isSaveFailure(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_READONLY:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_PROTOCOL:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Executes `sql`; on failure `cause` says why in words, with the system's
+// reason when it gave one ("disk I/O error (File too large)"). The
+// connection's own mutex is held across the call and the error reading,
+// since the main thread's reads on the same connection would otherwise
+// overwrite the error in between.
+int execute(sqlite3* db, const char* sql, std::string& cause) {
+    sqlite3_mutex* guard = sqlite3_db_mutex(db);
+    sqlite3_mutex_enter(guard);
+    int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        cause = sqlite3_errmsg(db);
+        int err = sqlite3_system_errno(db);
+        if (err != 0 && (rc & 0xff) == SQLITE_IOERR) cause += std::string(" (") + std::strerror(err) + ")";
+        // The loader has reported a file opened read-only already, in these words.
+        if ((rc & 0xff) == SQLITE_READONLY && sqlite3_db_readonly(db, "main") == 1)
+            cause = "the save file is read-only";
+    }
+    sqlite3_mutex_leave(guard);
+    return rc;
+}
+
+// Executes `sql` and reports a failure: a save problem once per cause, any
+// other failure as one warning per message. Writer thread, execMutex held.
+void executeNoting(sqlite3* db, const std::string& sql) {
+    static std::set<std::string>* warned = new std::set<std::string>; // guarded by execMutex
+    std::string cause;
+    int rc = execute(db, sql.c_str(), cause);
+    if (rc == SQLITE_OK) return;
+    if (isSaveFailure(rc)) {
+        const char* path = sqlite3_db_filename(db, "main");
+        store::reportSaveProblem(cause, path ? path : "");
+    } else if (warned->insert(cause).second) {
+        engine::log::warn("sql: %s (%.60s); further statements failing so are not logged", cause.c_str(),
+                          sql.c_str());
+    }
+}
+
 void executeBatch(const std::vector<std::string>& batch) {
     Writer& w = writer();
     std::lock_guard<std::mutex> exec(w.execMutex);
     sqlite3* db = sGlobal::pdb.load();
     if (!db) return;
-    bool transaction = batch.size() > 1 &&
-                       sqlite3_exec(db, "begin", nullptr, nullptr, nullptr) == SQLITE_OK;
-    for (const std::string& sql : batch) {
-        int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) engine::log::debug("sql: %s (%.60s)", sqlite3_errmsg(db), sql.c_str());
+    bool transaction = false;
+    if (batch.size() > 1) {
+        executeNoting(db, "begin");
+        transaction = !sqlite3_get_autocommit(db);
     }
-    if (transaction && !sqlite3_get_autocommit(db)) {
-        if (sqlite3_exec(db, "commit", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            engine::log::warn("sql: commit of %zu statements failed: %s", batch.size(),
-                              sqlite3_errmsg(db));
-            sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
+    for (size_t i = 0; i < batch.size(); ++i) {
+        executeNoting(db, batch[i]);
+        if (transaction && sqlite3_get_autocommit(db)) {
+            // Rolled back by SQLite: what ran before this statement is undone.
+            transaction = false;
+            for (size_t j = 0; j < i; ++j) executeNoting(db, batch[j]);
         }
+    }
+    if (transaction) {
+        executeNoting(db, "commit");
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "rollback", nullptr, nullptr, nullptr);
     }
 }
 

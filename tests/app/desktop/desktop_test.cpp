@@ -7,14 +7,19 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/desktop/desktop_host.h"
 #include "app/desktop/desktop_options.h"
 #include "app/desktop/input_route.h"
+#include "app/desktop/save_warning.h"
 #include "app/host/tap_script.h"
 #include "engine/director/director.h"
 #include "engine/director/touch_dispatcher.h"
+#include "engine/scene/label.h"
+#include "game/store/save_status.h"
+#include "tests/support/unwritable.h"
 
 namespace fs = std::filesystem;
 using engine::sdl::InputEvent;
@@ -89,6 +94,116 @@ TEST(DesktopHost, RunsFramesInAWindowOnTheOffscreenDriver) {
     std::getline(script, header);
     EXPECT_EQ(header.rfind("# recorded by tovel: level 0, seed 0, window 960x640", 0), 0u) << header;
     EXPECT_EQ(engine::director().runningScene(), nullptr);
+}
+
+// Banners named as the save warning names its own, anywhere under `node`.
+int bannersUnder(const engine::Node* node) {
+    int n = node->name() == desktop::SaveWarning::kBannerName ? 1 : 0;
+    for (const auto& child : node->children()) n += bannersUnder(child.get());
+    return n;
+}
+
+std::string bannerText(const engine::Node* banner) {
+    std::string text;
+    for (const auto& child : banner->children())
+        if (auto* label = dynamic_cast<const engine::Label*>(child.get())) text += label->string() + "\n";
+    return text;
+}
+
+std::string readAll(std::FILE* f) {
+    std::rewind(f);
+    std::string text;
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    return text;
+}
+
+// The store reports from its writer thread; the host shows one banner with
+// the cause and the path on whatever scene runs, for a few seconds, and
+// writes one line, however many problems follow.
+TEST(SaveWarning, TellsThePlayerOnceWhereProgressWouldGo) {
+    engine::director().reset();
+    store::clearSaveProblems();
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    {
+        desktop::SaveWarning warning(out);
+        engine::director().runWithScene(engine::Scene::create());
+        for (int i = 0; i < 3; ++i) {
+            engine::director().tick();
+            warning.afterFrame();
+        }
+        EXPECT_EQ(warning.banner(), nullptr);
+        EXPECT_EQ(bannersUnder(engine::director().runningScene()), 0);
+
+        std::thread([] {
+            store::reportSaveProblem("database or disk is full", "/data/tovel/tovel.db");
+            store::reportSaveProblem("disk I/O error", "/data/tovel/tovel.db");
+        }).join();
+        engine::director().tick();
+        warning.afterFrame();
+        ASSERT_NE(warning.banner(), nullptr);
+        EXPECT_EQ(warning.banner()->parent(), engine::director().runningScene());
+        std::string text = bannerText(warning.banner());
+        EXPECT_NE(text.find("Progress cannot be saved: database or disk is full"), std::string::npos) << text;
+        EXPECT_NE(text.find("/data/tovel/tovel.db"), std::string::npos) << text;
+
+        // It follows a scene change, still alone.
+        engine::director().replaceScene(engine::Scene::create());
+        for (int i = 0; i < 2; ++i) {
+            engine::director().tick();
+            warning.afterFrame();
+        }
+        EXPECT_EQ(bannersUnder(engine::director().runningScene()), 1);
+
+        // Then it goes, and does not come back for later problems.
+        for (uint64_t f = 0; f < desktop::SaveWarning::kShowFrames; ++f) {
+            store::reportSaveProblem("disk I/O error", "/data/tovel/tovel.db");
+            engine::director().tick();
+            warning.afterFrame();
+        }
+        EXPECT_EQ(warning.banner(), nullptr);
+        EXPECT_EQ(bannersUnder(engine::director().runningScene()), 0);
+        EXPECT_TRUE(warning.hasShown());
+    }
+    std::string lines = readAll(out);
+    std::fclose(out);
+    EXPECT_EQ(lines, "tovel: progress cannot be saved to /data/tovel/tovel.db: database or disk is full\n");
+    engine::director().reset();
+    store::clearSaveProblems();
+}
+
+// A data folder the game may not write: the game plays on, and the host
+// says once where progress would have gone.
+TEST(DesktopHost, SaysOnceWhenProgressCannotBeSaved) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    store::clearSaveProblems();
+    Dir dir;
+    const std::string data = (dir.path / "data").string() + "/";
+    fs::create_directories(data);
+    testsupport::setUnwritable(data, true);
+    struct Restore {
+        std::string path;
+        ~Restore() { testsupport::setUnwritable(path, false); }
+    } restore{data};
+    if (testsupport::isWritable(data)) GTEST_SKIP() << "this file system cannot make " << data << " read-only";
+
+    desktop::DesktopOptions o;
+    o.maxFrames = 5;
+    o.host.dataDir = data;
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    int code = desktop::runDesktop(o);
+    testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 0) << err;
+    const std::string line = "tovel: progress cannot be saved to " + data + "tovel.db";
+    size_t at = err.find(line);
+    ASSERT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(data + "tovel.db"));
+    store::clearSaveProblems();
 }
 
 // Every touch and back key that reaches the engine, with its frame.

@@ -4,22 +4,22 @@
 #include <cstring>
 
 #include "game/store/loaddata.h"
+#include "game/store/schema.h"
 #include "store_env.h"
 
 using storetest::StoreTest;
 
 namespace {
 
-// A minimal progress database made with standard settings only.
+// A minimal progress database (the six tables, a few rows) made with
+// standard settings only.
 void makeStandardFile(const std::string& path, int legacy) {
     sqlite3* db = storetest::openStandard(path, storetest::passphrase(), legacy);
     ASSERT_NE(db, nullptr);
+    for (const char* create : kCreateTables) ASSERT_EQ(storetest::exec(db, create), SQLITE_OK);
     ASSERT_EQ(storetest::exec(db,
-                              "create table tovelextend(extendid TEXT primary key,describe TEXT);"
                               "insert into tovelextend values('100','321');"
                               "insert into tovelextend values('3','4');"
-                              "create table tovelachievement(achievementname TEXT primary key,"
-                              "processnum TEXT,isreward TEXT);"
                               "insert into tovelachievement values('hidebody50','17','0');"),
               SQLITE_OK);
     sqlite3_close(db);

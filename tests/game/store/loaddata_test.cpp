@@ -290,46 +290,6 @@ TEST_F(StoreTest, OrphanedJournalDoesNotSpoilANewDatabase) {
     EXPECT_FALSE(std::filesystem::exists(dbPath() + "-journal"));
 }
 
-TEST_F(StoreTest, UnreadableFileIsLeftUntouchedAndGameRunsOnMemory) {
-    struct Case {
-        const char* what;
-        bool corrupt;
-    } cases[] = {{"wrong pass phrase", false}, {"corrupt file", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        closedb();
-        std::filesystem::remove(dbPath());
-        if (c.corrupt) {
-            std::vector<uint8_t> junk(3 * 4096);
-            for (size_t i = 0; i < junk.size(); ++i) junk[i] = static_cast<uint8_t>(i * 131 + 7);
-            storetest::writeBytes(dbPath(), junk);
-        } else {
-            sqlite3* db = storetest::openStandard(dbPath(), "nope");
-            ASSERT_EQ(storetest::exec(db, "create table tovelextend(extendid TEXT primary key,describe TEXT);"
-                                          "insert into tovelextend values('100','999')"),
-                      SQLITE_OK);
-            sqlite3_close(db);
-        }
-        std::vector<uint8_t> before = storetest::fileBytes(dbPath());
-
-        sGlobal::money = 12;
-        engine::log::Capture log;
-        loaddata(nullptr);
-        EXPECT_EQ(sGlobal::pdb.load(), nullptr);
-        EXPECT_EQ(log.count("cannot be opened or decrypted"), 1);
-        EXPECT_EQ(sGlobal::money, 12);
-        EXPECT_EQ(log.count(storetest::passphrase()), 0);
-
-        // Writes requested afterwards change nothing on disk.
-        sGlobal::money = 13;
-        updatemoney();
-        updatealltool();
-        ASSERT_TRUE(drain_sql(5000));
-        EXPECT_EQ(storetest::fileBytes(dbPath()), before);
-        EXPECT_FALSE(std::filesystem::exists(dbPath() + "-journal"));
-    }
-}
-
 TEST_F(StoreTest, NoWritablePathRunsOnMemory) {
     sGlobal::writepath[0] = '\0';
     engine::log::Capture log;

@@ -25,7 +25,9 @@
 #include "game/shell/class_statics.h"
 #include "game/shell/global.h"
 #include "game/store/database.h"
+#include "game/store/save_status.h"
 #include "game/store/write_path.h"
+#include "tests/support/unwritable.h"
 
 namespace storetest {
 
@@ -77,6 +79,7 @@ class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
         sGlobal::restoreInitialValues();
+        store::clearSaveProblems();
         char pattern[] = "/tmp/tovel-store-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
@@ -95,6 +98,7 @@ protected:
 
     void TearDown() override {
         closedb();
+        for (const std::string& path : unwritable) setUnwritable(path, false);
         engine::setClock(nullptr);
         engine::setSettings(nullptr);
         std::error_code ec;
@@ -107,6 +111,16 @@ protected:
     }
 
     std::string dbPath() const { return data + "tovel.db"; }
+
+    // Makes a file or folder unwritable (made writable again at the end of
+    // the test); false when this file system cannot: the test skips.
+    bool makeUnwritable(const std::string& path) {
+        unwritable.push_back(path);
+        testsupport::setUnwritable(path, true);
+        return !testsupport::isWritable(path);
+    }
+
+    static void setUnwritable(const std::string& path, bool on) { testsupport::setUnwritable(path, on); }
 
     // Rows of a query through an independent standard connection.
     SqlRows query(const std::string& sql) const {
@@ -122,6 +136,7 @@ protected:
     }
 
     std::string dir, assets, data;
+    std::vector<std::string> unwritable;
 };
 
 } // namespace storetest

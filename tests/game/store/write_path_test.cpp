@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "game/store/loaddata.h"
 #include "game/store/writers.h"
+#include "failing_vfs.h"
 #include "store_env.h"
 
 namespace {
@@ -116,6 +117,8 @@ TEST_F(WritePathTest, DrainPutsEveryRequestOnDisk) {
     EXPECT_EQ(stats.finished, stats.requested);
     // Read back through a fresh connection: committed, not just cached.
     for (int t = 1; t <= 6; ++t) EXPECT_EQ(extend(t), std::to_string(sGlobal::buytoolnumber[t])) << t;
+    // And synced, the folder included, before the commit returned (EXTRA = 3).
+    EXPECT_EQ(sql_select("PRAGMA synchronous").cell(0, 0), "3");
 }
 
 TEST_F(WritePathTest, StatementsWithoutADatabaseAreDropped) {
@@ -153,4 +156,34 @@ TEST_F(WritePathTest, AFailingStatementDoesNotTakeItsBatchWithIt) {
     ASSERT_TRUE(drain_sql(5000));
     EXPECT_EQ(extend(100), "1");
     EXPECT_EQ(extend(1), "2");
+}
+
+// The disk fails in the middle of a batch and SQLite rolls the batch's
+// transaction back: the statement that failed is lost (and reported), but
+// neither the ones before it nor the ones after.
+TEST_F(WritePathTest, AFailureThatUndoesTheBatchKeepsTheOtherRequests) {
+    closedb();
+    storetest::FailingJournal failing;
+    loaddata(nullptr);
+    sqlite3* db = sGlobal::pdb.load();
+    ASSERT_NE(db, nullptr);
+    // "select fail_next_journal_write()" arms the failure, the first time only.
+    std::atomic<bool> armed{false};
+    auto arm = [](sqlite3_context* ctx, int, sqlite3_value**) {
+        if (!static_cast<std::atomic<bool>*>(sqlite3_user_data(ctx))->exchange(true))
+            storetest::FailingJournal::failNextWrite();
+        sqlite3_result_int(ctx, 1);
+    };
+    ASSERT_EQ(sqlite3_create_function(db, "fail_next_journal_write", 0, SQLITE_UTF8, &armed, arm, nullptr, nullptr),
+              SQLITE_OK);
+    push_sql_group({"update tovelextend set describe='1' where extendid='100'",
+                    "select fail_next_journal_write()",
+                    "update tovellevel set keynum='3' where level=1",
+                    "update tovelextend set describe='2' where extendid='1'"});
+    ASSERT_TRUE(drain_sql(5000));
+    EXPECT_EQ(extend(100), "1");
+    EXPECT_EQ(query("select keynum from tovellevel where level=1").cell(0, 0), "0");
+    EXPECT_EQ(extend(1), "2");
+    ASSERT_TRUE(store::firstSaveProblem());
+    closedb();
 }
