@@ -111,6 +111,11 @@ int jsonInt(const std::string& json, const std::string& key) {
     return std::atoi(json.c_str() + at + key.size() + 4);
 }
 
+// Whether the run's JSON holds "key": true.
+bool jsonTrue(const std::string& json, const std::string& key) {
+    return json.find("\"" + key + "\": true") != std::string::npos;
+}
+
 // The first line of the game's own that says the save is in trouble, or "".
 std::string complaint(const std::string& err) {
     for (const char* words : {"cannot be opened", "lacks the game's tables", "cannot be saved", "cannot be created"})
@@ -188,7 +193,7 @@ int main(int argc, char** argv) {
         double fastest = 1e9;
         for (int round = 0; round < 3; ++round) {
             RunResult r = run(o, playArgs(level), -1);
-            if (r.exitCode != 0 || jsonInt(r.out, "ispass") != 1) {
+            if (r.exitCode != 0 || !jsonTrue(r.out, "ispass")) {
                 std::fprintf(stderr, "tovel-kill-soak: level %d's solution does not win (exit %d)\n%s", level,
                              r.exitCode, r.err.c_str());
                 return 1;
@@ -238,7 +243,7 @@ int main(int argc, char** argv) {
         if (r.killed) {
             ++kills;
             winsKept += before.wonLevels();
-        } else if (r.exitCode != 0 || jsonInt(r.out, "ispass") != 1) {
+        } else if (r.exitCode != 0 || !jsonTrue(r.out, "ispass")) {
             fail("a run that was not killed did not win (exit " + std::to_string(r.exitCode) + "): " + r.err);
         } else {
             ++completed;
