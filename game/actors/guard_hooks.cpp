@@ -40,10 +40,6 @@ engine::RefPtr<Origin> makeCakebomb(GameScene*) {
     return nullptr;
 }
 
-void openWallGateOf(GameScene*, Origin*) {
-    skipped("the wall plate's gate (\"wallorder\")");
-}
-
 void recheckAchievements(GameScene*) {
     skipped("the all-achievements check (GameScene::SuccessAll)");
 }

@@ -1,8 +1,8 @@
 // Calls from the guards into parts of the game that are built by later work:
-// beds, the cake bomb, the wall plates' gates and the all-achievements
-// check. Each is one function in guard_hooks.cpp that logs what it skipped
-// and does nothing else; whoever builds the part moves the definition into
-// their own file and deletes it there. Main thread only.
+// beds, the cake bomb and the all-achievements check. Each is one function
+// in guard_hooks.cpp that logs what it skipped and does nothing else;
+// whoever builds the part moves the definition into their own file and
+// deletes it there. Main thread only.
 #pragma once
 
 #include "engine/core/ref.h"
@@ -23,11 +23,6 @@ void bedSetOccupant(Origin* bed, Origin* occupant);
 // A new cake bomb of the scene, registered like every entity; null when
 // the kind is not built.
 engine::RefPtr<Origin> makeCakebomb(GameScene* scene);
-
-// ---- wall plates and wall gates (eWallTread, eWallGate) -----------------------------
-// The first wall gate of the barrier list with the plate's "wallorder"
-// opens (dead 1).
-void openWallGateOf(GameScene* scene, Origin* plate);
 
 // ---- achievements (GameScene::SuccessAll) ---------------------------------------------
 // Re-checks the all-achievements tier after a counter changed.
