@@ -5,7 +5,6 @@
 
 namespace {
 
-// fixtures/pit: the ground row (top y 32) with a pit at x 384..512.
 class FallOutTest : public GuardTest {};
 
 TEST_F(FallOutTest, ChasingCookFallsThroughAPitAndLeavesPlay) {

@@ -148,4 +148,48 @@ TEST_F(WoodBoxTest, PlainHeroIsStoppedAndASteeringOnePushes) {
     EXPECT_NEAR(box->x, h->x + 4 * h->width / 5, 3) << "just in front of him";
 }
 
+// A hero steering a cook meets a box: he lands on it when he comes down
+// onto it fast, and pushes it otherwise.
+struct SteerCase {
+    const char* name;
+    float vy;
+    float spriteAbove; // his sprite above his y (and the box's)
+    bool airborne;
+    bool lands;
+};
+
+const SteerCase kSteerCases[] = {
+    {"coming down fast from above", -5, 30, false, true},
+    {"walking into it", -1, 30, false, false},
+    {"in a trampoline flight", -5, 30, true, false},
+    {"his sprite level with the box", -5, 2, false, false},
+};
+
+class SteeringIntoABox : public WoodBoxTest, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(SteeringIntoABox, LandsOnItOrPushesIt) {
+    const SteerCase& c = GetParam();
+    GameScene* scene = yard();
+    ASSERT_NE(scene, nullptr);
+    auto box = make<eWoodBox>(scene, 500, 32);
+    Hero* h = hero(scene, 470.5f, 32);
+    h->controlled = kCook;
+    h->vx = 3;
+    h->vy = c.vy;
+    if (c.airborne) h->state = Hero::kAirborne;
+    h->setPosition(h->x, h->y + c.spriteAbove);
+    h->collisioncheck(box.get());
+    if (c.lands) {
+        EXPECT_EQ(h->yoffset, 47) << c.name << ": on top of the box";
+        EXPECT_FLOAT_EQ(h->x, 470) << c.name;
+        EXPECT_FLOAT_EQ(box->x, 500) << c.name;
+    } else {
+        EXPECT_EQ(h->yoffset, 0) << c.name;
+        EXPECT_FLOAT_EQ(box->x, 470.5f + 4 * h->width / 5) << c.name << ": pushed ahead of him";
+        EXPECT_FLOAT_EQ(h->speed, 1) << c.name << ": slowed by 2";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steering, SteeringIntoABox, ::testing::ValuesIn(kSteerCases));
+
 } // namespace
