@@ -171,9 +171,6 @@ def build(src, jobs, log):
         raise AssetError(src / "strings" / "strings.txt",
                          "\"levelnum\" must be 1 to 15, or a multiple of 15 past the first world")
     maps = {int(n[:-4]) for n in pack.files if n.endswith(".tmx") and n[:-4].isdigit()}
-    # TEMPORARY: levels 6 and 7 are still being made and may be missing until
-    # they land; delete this line then.
-    maps |= {6, 7} & set(range(1, int(levelnum) + 1))
     if maps and maps != set(range(1, int(levelnum) + 1)):
         raise AssetError(src / "strings" / "strings.txt",
                          f"\"levelnum\" is {levelnum} but the level maps are {', '.join(str(m) + '.tmx' for m in sorted(maps))}"

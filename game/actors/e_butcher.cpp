@@ -1,8 +1,8 @@
 #include "game/actors/e_butcher.h"
 
-#include "game/actors/guard_hooks.h"
 #include "game/level/game_scene.h"
 #include "game/level/pending_hooks.h"
+#include "game/mechanisms/e_wall_tread.h"
 #include "game/shell/class_statics.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
@@ -93,8 +93,10 @@ void eButcher::collisioncheck(Origin* other) {
         if (running()) {
             bool into = (x < other->x && vx > 0) || (x >= other->x && vx < 0);
             if (into) {
-                other->dead = 1;
-                openWallGateOf(scene, other);
+                if (auto* plate = dynamic_cast<eWallTread*>(other))
+                    plate->press();
+                else
+                    other->dead = 1;
             }
         } else {
             x -= vx;

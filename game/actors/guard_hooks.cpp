@@ -21,10 +21,6 @@ void skipped(const char* what) {
 
 } // namespace
 
-void openWallGateOf(GameScene*, Origin*) {
-    skipped("the wall plate's gate (\"wallorder\")");
-}
-
 void recheckAchievements(GameScene*) {
     skipped("the all-achievements check (GameScene::SuccessAll)");
 }

@@ -88,6 +88,7 @@ private:
     void endOfFrame();
     void faceByVx();
     // hero_collision.cpp: one reaction per kind.
+    void meetWoodBox(Origin* box);
     void stopAtGate(Origin* gate);
     void collectKey(Origin* key);
     void collectTrianglePiece(Origin* piece);

@@ -37,7 +37,7 @@ void Hero::collisioncheck(Origin* other) {
 
     switch (other->type) {
     case kWoodBox:
-        // Blocked or pushed: comes with eWoodBox (movers).
+        meetWoodBox(other);
         break;
     case kOneGate:
     case kTwoGate:
@@ -80,7 +80,8 @@ void Hero::collisioncheck(Origin* other) {
     case kOneTread:
     case kTwoTread:
     case kThreeTread:
-        // Standing on a plate: comes with the treads.
+        // He stands on the plate (the plate counts his weight itself).
+        if (state != kHidden) yoffset = static_cast<int>(other->height - 10);
         break;
     case kInnerDoor:
         atdoor = 1;
@@ -93,6 +94,31 @@ void Hero::collisioncheck(Origin* other) {
     default:
         break;
     }
+}
+
+// A box stops the plain hero where he is. Steering a cook he lands on it
+// when he comes down onto it fast, and otherwise pushes it ahead of him,
+// slowed by 2 a frame.
+void Hero::meetWoodBox(Origin* box) {
+    if (!steering()) {
+        if (yoffset == 0) {
+            x -= vx;
+            state = kIdle;
+        }
+        stopAllActions();
+        if (scene) scene->road.clear();
+        return;
+    }
+    if (std::fabs(positionY() - box->y) > 2 && state != kAirborne && std::fabs(vy) > 3) {
+        yoffset = static_cast<int>(box->height - 1);
+        x = std::trunc(x);
+        return;
+    }
+    speed -= 2;
+    if (vx < 0)
+        box->x = x + width / 5 - box->width;
+    else if (vx > 0)
+        box->x = x + 4 * width / 5;
 }
 
 // A closed gate stops him. In a trampoline flight he goes back to where the

@@ -58,11 +58,19 @@ bool Origin::stopAtMapBottom() {
     if (y >= 0) return false;
     y = 0;
     fallspeed = 1;
-    if (type == kHero && dead == 0) {
-        // Nothing stops him below the map: he is lost as if caught.
-        setHeroDetectable(false);
+    if (type == kHero) {
+        if (dead == 0) {
+            // Nothing stops him below the map: he is lost as if caught.
+            setHeroDetectable(false);
+            active = 0;
+            dead = 1;
+        }
+    } else if (dead != 2) {
+        // Anything else leaves play as a dead entity does: its next logic
+        // fires its trigger (if its kind fires one) and removes it, and it
+        // touches nothing in between.
         active = 0;
-        dead = 1;
+        dead = 2;
     }
     return true;
 }

@@ -112,7 +112,8 @@ public:
     // The map's bottom edge ends every fall: when y is below 0 it is set to 0
     // and the fall ends (fallspeed 1). Returns whether it did. Drop() calls
     // it; a kind with a fall of its own calls it too. A hero that lands there
-    // is caught (dead 1, inactive): see Drop().
+    // is caught (dead 1, inactive); anything else has fallen out of play and
+    // is removed as a dead entity is (dead 2, inactive).
     bool stopAtMapBottom();
     // Stops the looping effect, if any, and clears loopsound.
     void stopLoopSound();

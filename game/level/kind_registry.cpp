@@ -11,10 +11,16 @@
 #include "game/actors/hero.h"
 #include "game/mechanisms/door_inside.h"
 #include "game/mechanisms/e_bed.h"
+#include "game/mechanisms/e_gate.h"
 #include "game/mechanisms/e_key.h"
 #include "game/mechanisms/e_ladder.h"
+#include "game/mechanisms/e_rift.h"
 #include "game/mechanisms/e_scarecrow_shadow.h"
 #include "game/mechanisms/e_trampoline.h"
+#include "game/mechanisms/e_tread.h"
+#include "game/mechanisms/e_wall_rift.h"
+#include "game/mechanisms/e_wall_tread.h"
+#include "game/mechanisms/e_wood_box.h"
 #include "game/mechanisms/triangle.h"
 #include "game/mechanisms/triangle_fragment.h"
 
@@ -46,20 +52,20 @@ KindEntry roleKinds[] = {
     {"triangle1", "TriangleOne", makeKind<TriangleOne>, nullptr, kPositionOnly},
     {"triangle2", "TriangleTwo", makeKind<TriangleTwo>, nullptr, kPositionOnly},
     {"triangle3", "TriangleThree", makeKind<TriangleThree>, nullptr, kPositionOnly},
-    {"rift", "eRift", nullptr, nullptr, kReadsCommon},
-    {"wallrift", "eWallRift", nullptr, nullptr, kReadsCommon | kBarrier},
-    {"woodbox", "eWoodBox", nullptr, nullptr, kReadsCommon | kBarrierFirst},
+    {"rift", "eRift", makeKind<eRift>, nullptr, kReadsCommon},
+    {"wallrift", "eWallRift", makeKind<eWallRift>, nullptr, kReadsCommon | kBarrier},
+    {"woodbox", "eWoodBox", makeKind<eWoodBox>, nullptr, kReadsCommon | kBarrierFirst},
     {"bed", "eBed", makeKind<eBed>, readBedProps, kReadsCommon},
     {"trampoline", "eTrampoline", makeKind<eTrampoline>, nullptr, kPositionOnly},
     {"shadow", "eShadow", nullptr, nullptr, kPositionOnly},
-    {"onetread", "eOneTread", nullptr, nullptr, kBarrier},   // reads "treadorder"
-    {"twotread", "eTwoTread", nullptr, nullptr, kBarrier},
-    {"threetread", "eThreeTread", nullptr, nullptr, kBarrier},
-    {"onegate", "eOneGate", nullptr, nullptr, kReadsCommon | kBarrier}, // reads "gateorder"
-    {"twogate", "eTwoGate", nullptr, nullptr, kReadsCommon | kBarrier},
-    {"threegate", "eThreeGate", nullptr, nullptr, kReadsCommon | kBarrier},
-    {"wallgate", "eWallGate", nullptr, nullptr, kReadsCommon | kBarrier}, // reads "wallorder"
-    {"walltread", "eWallTread", nullptr, nullptr, kPositionOnly},         // reads "wallorder"
+    {"onetread", "eOneTread", makeKind<eOneTread>, readTreadProps, kBarrier},
+    {"twotread", "eTwoTread", makeKind<eTwoTread>, readTreadProps, kBarrier},
+    {"threetread", "eThreeTread", makeKind<eThreeTread>, readTreadProps, kBarrier},
+    {"onegate", "eOneGate", makeKind<eOneGate>, readGateProps, kReadsCommon | kBarrier},
+    {"twogate", "eTwoGate", makeKind<eTwoGate>, readGateProps, kReadsCommon | kBarrier},
+    {"threegate", "eThreeGate", makeKind<eThreeGate>, readGateProps, kReadsCommon | kBarrier},
+    {"wallgate", "eWallGate", makeKind<eWallGate>, readGateProps, kReadsCommon | kBarrier},
+    {"walltread", "eWallTread", makeKind<eWallTread>, readWallTreadProps, kPositionOnly},
 };
 
 // The "decorate" group.

@@ -1,7 +1,7 @@
 // Set-up of the guards' tests on top of the level runtime's (LevelTest): the
 // sprite frames whose sizes the entities take, the animations the guards ask
-// for (short, so that scenarios run in a few frames), a hero, and a stand-in
-// barrier for the kinds that are not built yet (boxes, gates, rifts, plates).
+// for (short, so that scenarios run in a few frames), a hero, and a plain
+// barrier of a given kind (box, gate, rift, plate) with no behaviour of its own.
 //
 // Maps (fixtures/<name>/1.tmx, 30 x 20 tiles of 32 px):
 //   hall    ground floor (top at y 32) with a one-tile wall at x 640..672,
@@ -12,6 +12,7 @@
 //   patrol  the hall with six guards walking with random turns.
 //   maids   the hall with a standing maidservant (x 100) and a patrolling one
 //           (x 500) on the ground, the hero on the platform (x 200).
+//   pit     a ground floor (top at y 32) with a pit at x 384..512.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,8 +36,8 @@ constexpr float kPlatform = 225; // standing on the platform (x 64..384)
 constexpr float kLedge = 353;    // standing on the ledge (x 480..576)
 constexpr float kWallX = 640;    // the wall on the ground floor, 32 wide
 
-// A barrier of a kind not built yet: a visible rectangle in `barriers` and
-// `collisions`, nothing else.
+// A barrier of that kind with none of its behaviour: a visible rectangle in
+// `barriers` and `collisions`, nothing else.
 class StandInBarrier : public Origin {
 public:
     StandInBarrier(GameScene* scene, int kind, float px, float py, float w = 32, float h = 32) : Origin(scene) {

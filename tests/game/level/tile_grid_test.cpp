@@ -121,7 +121,8 @@ TEST_F(TileGridTest, FallStopsAtTheMapsBottomEdge) {
     for (int i = 0; i < 40; ++i) faller->Drop();
     EXPECT_FLOAT_EQ(faller->y, 0);
     EXPECT_FLOAT_EQ(faller->vy, -1);
-    EXPECT_EQ(faller->dead, 0) << "only the hero is lost there";
+    EXPECT_EQ(faller->dead, 2) << "anything but the hero leaves play there";
+    EXPECT_EQ(faller->active, 0);
 
     auto hero = entity(scene, kHero, 40, 20);
     for (int i = 0; i < 40; ++i) hero->Drop();
