@@ -1,0 +1,22 @@
+// PNG and JPEG pictures decoded to RGBA bytes, with libpng and libjpeg (both
+// build with the NDK). Portable: no GL, no SDL. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace engine::gles {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba; // straight (not premultiplied) alpha, rows top to bottom
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+// The picture in `bytes` (PNG or JPEG, told apart by their signatures). An
+// empty picture and the reason in *error for anything else or a damaged file.
+Picture decodePicture(std::span<const uint8_t> bytes, std::string* error);
+
+} // namespace engine::gles
