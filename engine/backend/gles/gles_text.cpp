@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "engine/core/log.h"
+
 namespace engine::gles {
 
 GlesTextCache::~GlesTextCache() {
@@ -38,9 +40,21 @@ GlesTextCache::Line GlesTextCache::line(std::string_view font, int pixelSize, st
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            while (glGetError() != GL_NO_ERROR) {
+            }
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, glyphs.width, glyphs.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                          rgba.data());
-            e.line = {name, glyphs.width, glyphs.height};
+            if (GLenum err = glGetError(); err != GL_NO_ERROR) {
+                // Wider than the GL's largest texture, most likely: the line
+                // is left out rather than drawn as a black box.
+                if (!warnedUpload_)
+                    log::warn("gles: cannot upload a line of text of %dx%d pixels (GL error 0x%x); it is not drawn",
+                              glyphs.width, glyphs.height, err);
+                warnedUpload_ = true;
+                glDeleteTextures(1, &name);
+            } else {
+                e.line = {name, glyphs.width, glyphs.height};
+            }
         }
     }
     lines_.emplace(std::move(key), e);

@@ -49,6 +49,7 @@ private:
     FontRasterizer fonts_;
     std::unordered_map<std::string, Entry> lines_;
     uint64_t frame_ = 0;
+    bool warnedUpload_ = false;
 };
 
 } // namespace engine::gles

@@ -159,6 +159,28 @@ TEST_F(GlesRendererTest, WithoutTheFontTextIsMeasuredRoughlyAndNotDrawn) {
     EXPECT_EQ(log.count("cannot open the font /nonexistent/font.ttf"), 1);
 }
 
+TEST_F(GlesRendererTest, ALineTooWideForATextureIsLeftOutNotDrawnBlack) {
+    GLint maxSide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSide);
+    const float size = 200;
+    const std::string line(static_cast<size_t>(maxSide / 100), 'W'); // W is wider than half the size
+    ASSERT_GT(both_.gles().measureText("", size, line).width, static_cast<float>(maxSide));
+    log::Capture log;
+    const Color4 grey{90, 90, 90, 255};
+    auto px = both_.frame(both_.gles(), [&](Renderer& r) {
+        TextCommand t;
+        t.text = line;
+        t.fontSize = size;
+        t.box = {64, 64};
+        t.color = kWhite;
+        t.transform = AffineTransform::translation(-20, 0); // the line covers the window
+        r.drawText(t);
+    }, {}, grey);
+    for (int y = 0; y < 64; y += 4)
+        for (int x = 0; x < 64; x += 4) ASSERT_EQ(px.at(x, y), grey) << x << "," << y;
+    EXPECT_EQ(log.count("cannot upload a line of text"), 1);
+}
+
 TEST_F(GlesRendererTest, PicturesDecodeOrSayWhyNot) {
     const std::string dir = *folder_;
     struct Case {
