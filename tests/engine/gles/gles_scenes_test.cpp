@@ -2,8 +2,9 @@
 // renderer, compared pixel by pixel: a level (tile map, sprites flipped,
 // turned, tinted, faded, batched), the HUD (bitmap-font and character-atlas
 // labels, system-font labels, colour layers), a clipped scroll view, text,
-// particles, draw nodes and clipping nodes, and a window stretched onto more
-// pixels. The scenes use the game's asset pack.
+// particles and additive lights, draw nodes and clipping nodes, sheet frames
+// stored turned, and a window stretched onto more pixels. The scenes use the
+// game's asset pack.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -268,6 +269,27 @@ void PrintTo(const SceneCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Sheet frames stored turned (read as the sheet's rotated frames are) and
+// plain ones, each flipped every way, on a tinted, half-faded backdrop.
+RefPtr<Node> sheetFrames() {
+    auto root = Node::create();
+    auto backdrop = ColorLayer::create({200, 40, 120, 128}, 300, 200);
+    backdrop->setPosition(90, 60);
+    root->addChild(backdrop);
+    const Rect frame{661, 1093, 64, 48};
+    for (int i = 0; i < 8; ++i) {
+        auto s = Sprite::create("role.png");
+        s->setTextureRect(frame, i >= 4);
+        s->setFlipX(i % 2 == 1);
+        s->setFlipY(i % 4 >= 2);
+        s->setPosition(static_cast<float>(60 + (i % 4) * 110), static_cast<float>(i < 4 ? 230 : 100));
+        s->setOpacity(i == 3 ? 140 : 255);
+        s->setColor(i == 6 ? Color3{120, 255, 120} : Color3{255, 255, 255});
+        root->addChild(s);
+    }
+    return root;
+}
+
 class GlesScenes : public ::testing::TestWithParam<SceneCase> {
 protected:
     static void SetUpTestSuite() {
@@ -306,11 +328,12 @@ TEST_P(GlesScenes, DrawLikeTheSdlRenderer) {
 
 // Upright pictures, shapes, clips and text at whole pixels come out the same
 // in both. The two rasterizers part where SDL's software renderer draws a
-// picture as triangles (turned, or scaled down as particles are): it picks
-// texels a little differently, a texel off here and there; and where SDL
-// copies a picture placed at half a pixel, it may drop a column. Those few
-// pixels are what the allowances below cover (a fraction of a percent of the
-// 480 x 320 pixels); a wrong blend, colour or texture changes thousands.
+// picture as triangles (turned, stored turned in its sheet, or scaled down
+// as particles are): it picks texels a little differently, a texel off here
+// and there; and where SDL copies a picture placed at half a pixel, it may
+// drop a column. Those few pixels are what the allowances below cover (a
+// fraction of a percent of the 480 x 320 pixels); a wrong blend, colour or
+// texture changes thousands.
 const SceneCase kScenes[] = {
     {"level", {}, level, {3, 900}},
     {"hud", {}, hud, {3, 150}},
@@ -318,6 +341,7 @@ const SceneCase kScenes[] = {
     {"text", {}, text, {3, 150}},
     {"particles", {}, particles, {3, 700}},
     {"shapes_and_clips", {}, shapesAndClips, {3, 20}},
+    {"sheet_frames", {}, sheetFrames, {3, 100}},
     {"level_stretched", {240, 160}, level, {3, 20}},
 };
 
