@@ -12,6 +12,13 @@ namespace engine::gles {
 namespace {
 
 constexpr int kMaxSide = 1 << 14;
+// 64 MB of RGBA: far above any picture of the game, far below what a damaged
+// header could make us allocate.
+constexpr long long kMaxPixels = 4096LL * 4096;
+
+bool sizeAllowed(long long w, long long h) {
+    return w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide && w * h <= kMaxPixels;
+}
 
 Picture decodePng(std::span<const uint8_t> bytes, std::string* error) {
     png_image image;
@@ -22,7 +29,7 @@ Picture decodePng(std::span<const uint8_t> bytes, std::string* error) {
         if (error) *error = std::string("PNG: ") + image.message;
         return out;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (!sizeAllowed(image.width, image.height)) {
         if (error) *error = "PNG: " + std::to_string(image.width) + "x" + std::to_string(image.height) + " pixels is too large";
         png_image_free(&image);
         return out;
@@ -66,10 +73,15 @@ bool readJpeg(std::span<const uint8_t> bytes, Picture& out, std::vector<uint8_t>
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
+    // Checked before decompression starts: it allocates by the header's size.
+    if (!sizeAllowed(info.image_width, info.image_height)) {
+        std::snprintf(err.message, sizeof err.message, "%ux%u pixels is too large", info.image_width, info.image_height);
+        return false;
+    }
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
     const int w = static_cast<int>(info.output_width), h = static_cast<int>(info.output_height);
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide || info.output_components != 3) {
+    if (!sizeAllowed(w, h) || info.output_components != 3) {
         std::snprintf(err.message, sizeof err.message, "%dx%d pixels cannot be shown", w, h);
         return false;
     }

@@ -16,7 +16,8 @@ struct Picture {
 };
 
 // The picture in `bytes` (PNG or JPEG, told apart by their signatures). An
-// empty picture and the reason in *error for anything else or a damaged file.
+// empty picture and the reason in *error for anything else, a damaged file,
+// or one larger than 16384 pixels a side or 4096 x 4096 pixels in all.
 Picture decodePicture(std::span<const uint8_t> bytes, std::string* error);
 
 } // namespace engine::gles

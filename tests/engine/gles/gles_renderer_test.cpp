@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <functional>
@@ -211,6 +212,20 @@ TEST_F(GlesRendererTest, PicturesDecodeOrSayWhyNot) {
     const uint8_t text[] = {'h', 'e', 'l', 'l', 'o'};
     EXPECT_TRUE(gles::decodePicture(text, &why).empty());
     EXPECT_EQ(why, "neither a PNG nor a JPEG picture");
+    // A header asking for 5000 x 5000 pixels is refused before anything is allocated.
+    std::vector<uint8_t> huge = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    auto chunk = [&](std::vector<uint8_t> typeAndData) {
+        const auto n = static_cast<uint32_t>(typeAndData.size() - 4);
+        for (int shift : {24, 16, 8, 0}) huge.push_back(static_cast<uint8_t>(n >> shift));
+        huge.insert(huge.end(), typeAndData.begin(), typeAndData.end());
+        const uLong crc = crc32(0, typeAndData.data(), static_cast<uInt>(typeAndData.size()));
+        for (int shift : {24, 16, 8, 0}) huge.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    chunk({'I', 'H', 'D', 'R', 0, 0, 0x13, 0x88, 0, 0, 0x13, 0x88, 8, 6, 0, 0, 0});
+    chunk({'I', 'D', 'A', 'T'});
+    chunk({'I', 'E', 'N', 'D'});
+    EXPECT_TRUE(gles::decodePicture(huge, &why).empty());
+    EXPECT_EQ(why, "PNG: 5000x5000 pixels is too large");
     // A JPEG cut short is refused, not filled with grey.
     auto jpeg = readFile(dir + "/c.jpg");
     for (size_t keep : {size_t{40}, jpeg->size() / 2}) {
