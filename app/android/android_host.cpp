@@ -5,6 +5,7 @@
 #include "app/host/game_screens.h"
 #include "app/host/host_setup.h"
 #include "engine/assets/file_utils.h"
+#include "engine/backend/gles/gles_renderer.h"
 #include "engine/core/log.h"
 #include "engine/director/director.h"
 #include "engine/services/jni_bridge.h"
@@ -22,6 +23,14 @@ bool& inBackground() {
     return b;
 }
 
+// Lives as long as the process: the Java side keeps the library loaded, and
+// its GL objects belong to the surface's context, which the renderer finds
+// again (or finds new) in each frame.
+engine::gles::GlesRenderer* renderer() {
+    static auto* r = new engine::gles::GlesRenderer;
+    return r;
+}
+
 } // namespace
 
 int onLoad(void* javaVM) {
@@ -36,11 +45,14 @@ void setPaths(const std::string& dataDir, const std::string& assetDir) {
 }
 
 bool onRendererInit(int width, int height) {
-    if (application()) return false;
     if (width <= 0 || height <= 0) {
         engine::log::warn("android: surface of %dx%d pixels; nothing started", width, height);
         return false;
     }
+    // A new or resized surface: frames fill it, the game keeps its window.
+    renderer()->setOutputSize(width, height);
+    if (application()) return false;
+    engine::director().setRenderer(renderer());
     engine::setSettings(
         std::make_shared<engine::SettingsStore>(engine::files().writablePath() + host::kSettingsFile));
     host::installLevelScreen();

@@ -17,13 +17,17 @@ int onLoad(void* javaVM);
 // asset pack; before the first onRendererInit.
 void setPaths(const std::string& dataDir, const std::string& assetDir);
 
-// The renderer's surface exists. First call: the window takes the surface's
-// size in pixels, the game's screens are installed and the application
-// delegate is created and launched; returns true. Later calls (the surface
-// was recreated) do nothing and return false.
+// The renderer's surface exists. Every call tells the GLES renderer the
+// surface's size in pixels. First call: the director draws with the GLES
+// renderer, the window takes the surface's size, the game's screens are
+// installed and the application delegate is created and launched; returns
+// true. Later calls (the surface was recreated or resized) start nothing
+// and return false; the game's window keeps its size and is stretched.
 bool onRendererInit(int width, int height);
 
-// One frame.
+// One frame, drawn with the GLES renderer into the GL context current on
+// this thread (a context made since the last frame gets the renderer's
+// objects and the pictures again).
 void onDrawFrame();
 
 // Touches in surface pixels, origin at the top-left as Android reports them.

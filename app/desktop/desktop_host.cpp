@@ -7,15 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/desktop_screen.h"
 #include "app/desktop/input_route.h"
 #include "app/desktop/save_warning.h"
 #include "app/host/demo_scene.h"
 #include "app/host/host_setup.h"
 #include "app/host/tap_script.h"
 #include "engine/backend/sdl/mixer_audio.h"
-#include "engine/backend/sdl/sdl_canvas.h"
 #include "engine/backend/sdl/sdl_input.h"
-#include "engine/backend/sdl/sdl_renderer.h"
 #include "engine/core/clock.h"
 #include "engine/director/director.h"
 #include "engine/services/audio.h"
@@ -72,11 +71,9 @@ int runDesktop(DesktopOptions options) {
     host::HostOptions& opts = options.host;
     const bool recording = !options.recordPath.empty();
     std::string why;
-    engine::sdl::SdlCanvas::WindowOptions wo;
-    wo.width = static_cast<int>(opts.window.width);
-    wo.height = static_cast<int>(opts.window.height);
-    auto canvas = engine::sdl::SdlCanvas::createWindow(wo, &why);
-    if (!canvas) {
+    auto screen = DesktopScreen::open(options.renderer, static_cast<int>(opts.window.width),
+                                      static_cast<int>(opts.window.height), &why);
+    if (!screen) {
         std::fprintf(stderr, "tovel: no display, so no window can open (SDL: %s).\n%s", why.c_str(),
                      headlessHint().c_str());
         return 3;
@@ -90,8 +87,7 @@ int runDesktop(DesktopOptions options) {
                     opts.dataDir.c_str());
     }
     host::configureServices(opts, recording ? host::ClockMode::Virtual : host::ClockMode::VirtualFromNow);
-    engine::sdl::SdlRenderer renderer(canvas->renderer());
-    engine::director().setRenderer(&renderer);
+    engine::director().setRenderer(&screen->renderer());
     auto audio = std::make_shared<engine::sdl::MixerAudio>();
     audio->open();
     engine::setAudio(audio);
@@ -119,7 +115,7 @@ int runDesktop(DesktopOptions options) {
         std::printf("tovel: %s yet; showing the engine demo\n", host::describe(start));
         engine::director().runWithScene(host::makeDemoScene());
     }
-    std::printf("tovel: %s renderer, %s\n", canvas->rendererName().c_str(),
+    std::printf("tovel: %s, %s\n", screen->describe().c_str(),
                 audio->isOpen() ? "sound on" : "no sound device (silent)");
 
     engine::sdl::SdlInput input;
@@ -132,7 +128,7 @@ int runDesktop(DesktopOptions options) {
     while (running) {
         const Uint64 frameStart = SDL_GetPerformanceCounter();
         int ww = 0, wh = 0;
-        canvas->windowSize(ww, wh);
+        screen->windowSize(ww, wh);
         input.setSizes({static_cast<float>(ww), static_cast<float>(wh)}, engine::director().windowSize());
         SDL_Event e;
         if (lifecycle.inBackground()) SDL_WaitEventTimeout(nullptr, 100);
@@ -142,7 +138,7 @@ int runDesktop(DesktopOptions options) {
             for (const InputEvent& ev : events) {
                 switch (ev.kind) {
                     case InputEvent::Kind::Quit: running = false; break;
-                    case InputEvent::Kind::ToggleFullscreen: canvas->toggleFullscreen(); break;
+                    case InputEvent::Kind::ToggleFullscreen: screen->toggleFullscreen(); break;
                     case InputEvent::Kind::FocusLost: lifecycle.background(); break;
                     case InputEvent::Kind::FocusGained: lifecycle.foreground(); break;
                     default: route.deliver(ev); break;
@@ -153,9 +149,10 @@ int runDesktop(DesktopOptions options) {
         if (lifecycle.inBackground()) continue;
         if (options.maxFrames > 0 && engine::director().frameCount() >= static_cast<uint64_t>(options.maxFrames)) break;
         route.beforeFrame();
+        screen->beforeFrame();
         engine::director().tick();
         saveWarning.afterFrame();
-        canvas->present();
+        screen->present();
         const double interval = engine::director().frameInterval();
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / perSecond;
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));

@@ -12,6 +12,13 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
         } else if (o == "--frames") {
             if (args.value(v) && !host::parseInt(v, 1, 1000000000, out.maxFrames))
                 args.fail("--frames needs a frame count from 1, not \"" + v + "\"");
+        } else if (o == "--renderer") {
+            if (args.value(v)) {
+                if (v == "sdl" || v == "gles")
+                    out.renderer = v;
+                else
+                    args.fail("--renderer is sdl or gles, not \"" + v + "\"");
+            }
         } else if (o == "--help" || o == "-h") {
             out.help = true;
         } else {
@@ -36,6 +43,7 @@ const char* desktopUsage() {
            "                   (plays on a fresh data directory unless --data-dir is given,\n"
            "                   so tovel-headless replays it the same way)\n"
            "  --frames N       quit after N frames (smoke tests)\n"
+           "  --renderer R     sdl (default) or gles: OpenGL ES 2, the renderer the phone draws with\n"
            "keys: Escape = back key, F11 = full screen; the mouse is the finger\n";
 }
 

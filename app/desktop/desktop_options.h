@@ -1,5 +1,5 @@
 // The desktop host's command line: the shared options (app/host/host_options.h),
-// --record FILE and --frames N.
+// --record FILE, --frames N and --renderer sdl|gles.
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ struct DesktopOptions {
     host::HostOptions host;
     std::string recordPath; // "" = no recording
     long long maxFrames = 0; // quit after this many frames; 0 = when the window closes
+    std::string renderer = "sdl"; // "sdl" or "gles" (OpenGL ES 2, the phone's renderer)
     bool help = false;
 };
 

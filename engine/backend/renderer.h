@@ -8,9 +8,10 @@
 // node's colour and its cascaded opacity in `a`. Primitives are drawn in call
 // order with normal alpha blending unless the command says otherwise.
 //
-// Implementations: engine/backend/headless (counts, draws nothing) and
-// engine/backend/sdl. A new backend implements every pure virtual; the
-// helpers at the bottom do the shared vertex maths.
+// Implementations: engine/backend/headless (counts, draws nothing),
+// engine/backend/sdl (desktop) and engine/backend/gles (OpenGL ES 2: the
+// phone, and the desktop with --renderer gles). A new backend implements
+// every pure virtual; the helpers at the bottom do the shared vertex maths.
 #pragma once
 
 #include <cstddef>

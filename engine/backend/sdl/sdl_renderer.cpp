@@ -119,6 +119,12 @@ void SdlRenderer::finishQuad(bool textured, BlendMode blend) {
                 if (v[i].position.x + v[i].position.y < v[tl].position.x + v[tl].position.y) tl = i;
                 if (v[i].position.x + v[i].position.y > v[br].position.x + v[br].position.y) br = i;
             }
+            if (tl == br) {
+                // No area (a space glyph of a bitmap font): nothing to draw,
+                // and no two other corners to pair with.
+                vertices_.resize(static_cast<size_t>(b));
+                return;
+            }
             int others[2], n = 0;
             for (int i = 0; i < 4; ++i)
                 if (i != tl && i != br) others[n++] = i;

@@ -3,8 +3,12 @@
 // state it reads is the game's. Test code only; never part of the app.
 #include <jni.h>
 
+#include <memory>
 #include <thread>
+#include <vector>
 
+#include "engine/backend/gles/egl_offscreen.h"
+#include "engine/backend/gles/gles_renderer.h"
 #include "engine/director/director.h"
 #include "engine/director/touch_dispatcher.h"
 #include "game/shell/app_entry.h"
@@ -26,6 +30,10 @@ public:
 };
 
 TouchWatcher* watcher = nullptr; // kept for the life of the process
+
+// The GL context the harness stands in for the app's surface; kept for the
+// life of the process, as the library's renderer is.
+engine::gles::EglOffscreen* surface = nullptr;
 
 } // namespace
 
@@ -77,6 +85,27 @@ JNIEXPORT jfloatArray JNICALL Java_tovel_harness_Probe_lastTouch(JNIEnv* env, jc
 JNIEXPORT jstring JNICALL Java_tovel_harness_Probe_runningSceneKind(JNIEnv* env, jclass) {
     engine::Scene* s = engine::director().runningScene();
     return env->NewStringUTF(s ? s->kind() : "");
+}
+
+JNIEXPORT jstring JNICALL Java_tovel_harness_Probe_makeGlesSurface(JNIEnv* env, jclass, jint width, jint height) {
+    std::string why;
+    if (!surface) surface = engine::gles::EglOffscreen::create(width, height, &why).release();
+    if (surface && !surface->makeCurrent()) why = "eglMakeCurrent failed";
+    return env->NewStringUTF(surface && why.empty() ? "" : why.c_str());
+}
+
+JNIEXPORT jbyteArray JNICALL Java_tovel_harness_Probe_readSurface(JNIEnv* env, jclass) {
+    std::vector<uint8_t> rgba;
+    if (!surface || !engine::gles::readGlPixels(surface->width(), surface->height(), rgba)) return nullptr;
+    jbyteArray out = env->NewByteArray(static_cast<jsize>(rgba.size()));
+    if (!out) return nullptr;
+    env->SetByteArrayRegion(out, 0, static_cast<jsize>(rgba.size()), reinterpret_cast<const jbyte*>(rgba.data()));
+    return out;
+}
+
+JNIEXPORT jlong JNICALL Java_tovel_harness_Probe_glesDrawCalls(JNIEnv*, jclass) {
+    auto* r = dynamic_cast<engine::gles::GlesRenderer*>(&engine::director().renderer());
+    return r ? static_cast<jlong>(r->stats().drawCalls) : -1;
 }
 
 } // extern "C"

@@ -1,7 +1,9 @@
-// The desktop host: its options, no display, a short run in a window on
-// SDL's offscreen driver, and recording that replays frame for frame.
+// The desktop host: its options, no display, short runs in a window on
+// SDL's offscreen driver (with the SDL renderer and with the GLES one), and
+// recording that replays frame for frame.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,13 +42,18 @@ TEST(DesktopOptions, ReadsItsOwnAndTheSharedOptions) {
     EXPECT_EQ(o.host.level, 3);
     EXPECT_EQ(o.host.window, engine::Size(1280, 720));
     EXPECT_EQ(o.maxFrames, 9);
+    EXPECT_EQ(o.renderer, "sdl");
+    ASSERT_TRUE(parse({"--renderer", "gles"}, o, error)) << error;
+    EXPECT_EQ(o.renderer, "gles");
     struct Case {
         std::vector<std::string> args;
         const char* says;
     } bad[] = {{{"--record"}, "--record needs a value"},
                {{"--frames", "0"}, "--frames needs a frame count"},
                {{"--fullscreen"}, "unknown option --fullscreen"},
-               {{"--window", "wide"}, "--window needs WxH"}};
+               {{"--window", "wide"}, "--window needs WxH"},
+               {{"--renderer", "vulkan"}, "--renderer is sdl or gles, not \"vulkan\""},
+               {{"--renderer"}, "--renderer needs a value"}};
     for (const Case& c : bad) {
         desktop::DesktopOptions other;
         EXPECT_FALSE(parse(c.args, other, error));
@@ -177,7 +184,9 @@ TEST(SaveWarning, TellsThePlayerOnceWhereProgressWouldGo) {
 TEST(DesktopHost, SaysOnceWhenProgressCannotBeSaved) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_RENDER_DRIVER", "software", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // No sound at all: the level's music would load the mixer's decoders,
+    // whose own allocations the leak checker reports once they are unloaded.
+    setenv("SDL_AUDIODRIVER", "none", 1);
     store::clearSaveProblems();
     Dir dir;
     const std::string data = (dir.path / "data").string() + "/";
@@ -204,6 +213,31 @@ TEST(DesktopHost, SaysOnceWhenProgressCannotBeSaved) {
     EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
     EXPECT_FALSE(fs::exists(data + "tovel.db"));
     store::clearSaveProblems();
+}
+
+// In a process of its own: the game keeps some state from one launch to the
+// next in one process, and this is the test binary's second launch.
+TEST(DesktopHost, PlaysALevelWithTheGlesRendererOnTheOffscreenDriver) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_AUDIODRIVER", "dummy", 1);
+            setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+            const fs::path data = fs::temp_directory_path() / ("tovel-desktop-gles-" + std::to_string(getpid()));
+            desktop::DesktopOptions o;
+            o.maxFrames = 5;
+            o.renderer = "gles";
+            o.host.level = 1;
+            o.host.dataDir = data.string() + "/";
+            testing::internal::CaptureStdout();
+            int code = desktop::runDesktop(o);
+            std::string out = testing::internal::GetCapturedStdout();
+            fs::remove_all(data);
+            std::fprintf(stderr, "%s", out.c_str());
+            std::_Exit(code == 0 && engine::director().runningScene() == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "tovel: OpenGL ES renderer \\(llvmpipe");
 }
 
 // Every touch and back key that reaches the engine, with its frame.

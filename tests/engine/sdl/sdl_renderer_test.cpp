@@ -171,6 +171,24 @@ TEST_F(SdlRendererTest, QuadsOfOneTextureGoInOneCall) {
     EXPECT_TRUE(near(px.at(95, 5), kRed));    // quad 99, top-right
 }
 
+// A space in a bitmap font is a quad of no size between glyphs; the
+// sanitizer build catches a corner lookup that runs off its array.
+TEST_F(SdlRendererTest, AQuadOfNoSizeDrawsNothingAndSparesItsNeighbours) {
+    auto tex = picture("white.png");
+    std::vector<QuadCommand> quads;
+    for (Rect dest : {Rect{0, 0, 40, 40}, Rect{50, 50, 0, 0}, Rect{60, 60, 40, 40}}) {
+        QuadCommand q = colourQuad(dest, kRed);
+        q.texture = tex.get();
+        // The space's rectangle of the font's picture is as empty as its quad.
+        q.source = dest.size.width > 0 ? Rect{0, 0, 4, 4} : Rect{1, 1, 0, 0};
+        quads.push_back(q);
+    }
+    auto px = canvas_.frame([&](Renderer& r) { r.drawQuads(quads.data(), quads.size()); });
+    EXPECT_TRUE(near(px.at(20, 80), kRed)) << str(px.at(20, 80));
+    EXPECT_TRUE(near(px.at(50, 50), kBlack)) << str(px.at(50, 50));
+    EXPECT_TRUE(near(px.at(80, 20), kRed)) << str(px.at(80, 20));
+}
+
 TEST_F(SdlRendererTest, PolygonsFillAndOutline) {
     const Vec2 square[4] = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}};
     PolygonCommand p;

@@ -30,7 +30,16 @@ public final class AndroidHarness {
         }
     }
 
-    /** Args: libtovel.so, libtovel_probe.so, the fixture asset folder. Returns the exit code. */
+    /** The number of different RGBA colours in a frame (up to 1000). */
+    private static int colours(byte[] rgba) {
+        java.util.HashSet<Integer> seen = new java.util.HashSet<>();
+        for (int i = 0; i + 3 < rgba.length && seen.size() < 1000; i += 4) {
+            seen.add(((rgba[i] & 255) << 24) | ((rgba[i + 1] & 255) << 16) | ((rgba[i + 2] & 255) << 8) | (rgba[i + 3] & 255));
+        }
+        return seen.size();
+    }
+
+    /** Args: libtovel.so, libtovel_probe.so, the asset pack. Returns the exit code. */
     public static int run(String[] args) throws IOException {
         AndroidHarness h = new AndroidHarness();
         Path data = Files.createTempDirectory("tovel-android-harness");
@@ -70,6 +79,10 @@ public final class AndroidHarness {
 
         TovelNative.nativeSetPaths(data, assets);
         check("no delegate before the renderer starts", Probe.delegate() == 0, "delegate " + Probe.delegate());
+        // The app's GLSurfaceView makes its context current before it calls
+        // the renderer; here an EGL pbuffer of the surface's size stands in.
+        String surface = Probe.makeGlesSurface(800, 480);
+        check("an EGL pbuffer is current as the GL surface", surface.isEmpty(), surface);
         boolean first = TovelNative.nativeInit(800, 480);
         long delegate = Probe.delegate();
         check("the first native init creates the delegate and sets the window size",
@@ -88,10 +101,19 @@ public final class AndroidHarness {
         check("a touch near the surface's bottom-left corner arrives near the window's origin",
               at != null && at[0] == 10f && at[1] == 10f,
               at == null ? "no touch" : "at " + at[0] + "," + at[1]);
+        byte[] startFrame = Probe.readSurface();
 
         boolean booted = TovelNative.nativeBootLevel(1);
+        long callsBefore = Probe.glesDrawCalls();
         TovelNative.nativeRender();
         TovelNative.nativeRender();
+        long calls = Probe.glesDrawCalls() - callsBefore;
+        byte[] levelFrame = Probe.readSurface();
+        check("native render draws the level through the GLES renderer into the current surface",
+              booted && callsBefore >= 0 && calls > 0 && levelFrame != null && levelFrame.length == 800 * 480 * 4
+                  && colours(levelFrame) > 100 && !java.util.Arrays.equals(levelFrame, startFrame),
+              "booted " + booted + ", draw calls " + calls + ", "
+                  + (levelFrame == null ? "no pixels" : colours(levelFrame) + " colours"));
         before = Tovel.dialogs;
         String threadName = Thread.currentThread().getName();
         TovelNative.nativeBackKey();

@@ -19,4 +19,10 @@ final class Probe {
     static native float[] lastTouch();
     /** The running scene's kind ("Scene", ...), "" without one. */
     static native String runningSceneKind();
+    /** Makes an EGL pbuffer of width x height pixels current, as the app's GL surface; "" or why not. */
+    static native String makeGlesSurface(int width, int height);
+    /** The pbuffer's pixels as RGBA bytes, rows top to bottom; null on failure. */
+    static native byte[] readSurface();
+    /** Draw calls of the GLES renderer the director draws with; -1 when it draws with another. */
+    static native long glesDrawCalls();
 }

@@ -8,7 +8,7 @@ import java.net.URLClassLoader;
 /**
  * Starts the harness from a class loader of its own (the app's classes are
  * not on the class path), the way Android loads an app's classes.
- * Args: the harness classes folder, libtovel.so, libtovel_probe.so, the fixture folder.
+ * Args: the harness classes folder, libtovel.so, libtovel_probe.so, the asset pack.
  */
 public final class Launcher {
     public static void main(String[] args) throws Exception {
