@@ -2,7 +2,7 @@
 # what is missing (Debian packages), configure and build on their own.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-fast setup build bench clean
+.PHONY: play test test-fast setup build bench fuzz-long clean
 
 setup:
 	@scripts/setup.sh
@@ -22,6 +22,11 @@ test-fast: build
 
 bench: setup
 	@scripts/bench.sh
+
+# Every fuzz target for FUZZ_SECONDS (default 600) each, two at a time.
+FUZZ_SECONDS ?= 600
+fuzz-long: setup
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz
