@@ -1,13 +1,14 @@
 // GameScene::findRoad: the hero's path to a tapped place.
 //
-// Design note. The search is best-first over positions one step (hero speed
-// + 1, truncated) apart, at most 500 expansions, and its answer is defined as
-// the answer of a plain list algorithm: every new node is put at the FRONT of
-// one list, the node expanded next is the first open node of the list with
-// the smallest fcost (a later node replaces the candidate only when strictly
-// smaller), and a position reached again is looked up by scanning the list
-// for the first node at it. We give the same nodes in the same order without
-// the scans:
+// The search is best-first over positions one step (hero speed + 1,
+// truncated) apart. Which path it finds is fixed by a simple model: every new
+// node goes to the FRONT of one list, the node expanded next is the first
+// open node of the list with the smallest fcost (a later node replaces the
+// candidate only when strictly smaller), and a position reached again is
+// looked up by scanning the list for the first node at it. The model is
+// quadratic; the search below gives the same nodes in the same order without
+// its scans (tests/game/hero/literal_find_road.h is the model, and the tests
+// compare both on generated maps):
 //
 //  - Every node gets a serial number in insertion order, so "first in the
 //    list" is "highest serial". The open set is a binary heap ordered by
@@ -30,12 +31,18 @@
 //    worked out once, each cell's tiles are read once per search, and the
 //    barrier test runs over a snapshot of the visible barriers' bounds.
 //
-// Tie-breaks, as the list gives them: the moves of a node are tried in the
+// Tie-breaks follow from the model: the moves of a node are tried in the
 // order walk left, climb up, walk right, climb down, so its children end up
 // in front in the order climb down, walk right, climb up, walk left (a fall
 // adds its ledge node and then its landing node). A fall costs one step
 // whatever its height, and it ends at the map's bottom edge: a drop with no
 // ground down to there adds the ledge node but no landing node.
+//
+// Nodes are never reopened, so a search ends by itself once every place the
+// hero can reach has been expanded: that is how an unreachable place is
+// refused. GameScene::kMaxRoadExpansions only caps the time a tap can take
+// on maps with very many reachable positions: at the usual step a place of
+// a 30 x 20 level needs a few thousand expansions at most.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -50,8 +57,6 @@
 #include "game/shell/global.h"
 
 namespace {
-
-constexpr int kMaxIterations = 500;
 
 // |trunc(v)|, defined for any float.
 int absTrunc(float v) {
@@ -88,14 +93,14 @@ struct ExpandsLater {
 };
 
 // Latest node at a position. Whole-number positions in the 16-bit range
-// (every node but perhaps the start) live in a small open-addressing table
-// of 8-byte slots, cleared by a generation stamp; any other position (an
-// unrounded start) in a short list.
+// (every node but perhaps the start) live in an open-addressing table that
+// doubles when half full and is cleared by a generation stamp; any other
+// position (an unrounded start) in a short list.
 class PositionTable {
 public:
     void reset() {
-        if (++generation_ >= (1u << 20)) { // the stamp has 20 bits: clear for real
-            std::fill(slots_.begin(), slots_.end(), Slot{});
+        if (++generation_ == 0) { // the stamp wrapped: clear for real
+            for (Slot& s : slots_) s.stamp = 0;
             generation_ = 1;
         }
         used_ = 0;
@@ -109,42 +114,29 @@ public:
                 if (others_[i].x == x && others_[i].y == y) return others_[i].serial;
             return -1;
         }
-        for (size_t i = hash(k);; i = (i + 1) & kMask) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash(k) & mask;; i = (i + 1) & mask) {
             const Slot& s = slots_[i];
-            if ((s.tag >> kSerialBits) != generation_) return -1;
-            if (s.key == k) return static_cast<int>(s.tag & kSerialMask);
+            if (s.stamp != generation_) return -1;
+            if (s.key == k) return s.serial;
         }
     }
     void set(float x, float y, int serial) {
         uint32_t k;
-        if (!compact(x, y, k) || serial < 0 || serial > static_cast<int>(kSerialMask) || used_ + 1 >= kSlots) {
+        if (!compact(x, y, k)) {
             if (std::isnan(x) || std::isnan(y)) return; // NaN equals nothing
             others_.push_back(Other{x, y, serial});
             return;
         }
-        uint32_t tag = (generation_ << kSerialBits) | static_cast<uint32_t>(serial);
-        for (size_t i = hash(k);; i = (i + 1) & kMask) {
-            Slot& s = slots_[i];
-            if ((s.tag >> kSerialBits) != generation_) {
-                s = Slot{k, tag};
-                ++used_;
-                return;
-            }
-            if (s.key == k) {
-                s.tag = tag;
-                return;
-            }
-        }
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        place(k, serial);
     }
 
 private:
-    static constexpr uint32_t kSerialBits = 12; // a search makes at most 3001 nodes
-    static constexpr uint32_t kSerialMask = (1u << kSerialBits) - 1;
-    static constexpr size_t kSlots = 4096;
-    static constexpr size_t kMask = kSlots - 1;
     struct Slot {
         uint32_t key = 0;
-        uint32_t tag = 0; // generation << 12 | serial; generation 0 is never current
+        uint32_t stamp = 0; // the generation that wrote it; 0 is never current
+        int serial = 0;
     };
     struct Other {
         float x, y;
@@ -158,9 +150,32 @@ private:
         key = (static_cast<uint32_t>(static_cast<uint16_t>(ix)) << 16) | static_cast<uint16_t>(iy);
         return true;
     }
-    static size_t hash(uint32_t k) { return static_cast<size_t>((k * 0x9E3779B1u) >> 20) & kMask; }
+    static size_t hash(uint32_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 32); }
 
-    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    void place(uint32_t k, int serial) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash(k) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.stamp != generation_) {
+                s = Slot{k, generation_, serial};
+                ++used_;
+                return;
+            }
+            if (s.key == k) {
+                s.serial = serial;
+                return;
+            }
+        }
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.stamp == generation_) place(s.key, s.serial);
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(4096);
     std::vector<Other> others_;
     uint32_t generation_ = 0;
     size_t used_ = 0;
@@ -410,7 +425,7 @@ int Search::run(GameScene& scene, const Hero& hero, engine::Vec2& target) {
         if (b->isVisible()) barriers_.push_back(Barrier{b->GetBound(), b->type});
 
     insert(hero.x, hero.y, 0, -1);
-    for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
+    for (int iteration = 0; iteration < GameScene::kMaxRoadExpansions; ++iteration) {
         int cur = -1;
         while (!heap_.empty()) {
             std::pop_heap(heap_.begin(), heap_.end(), ExpandsLater{});
