@@ -4,9 +4,9 @@
 //   BoundSpent: a search that runs all GameScene::kMaxRoadExpansions
 //               expansions and fails: the smallest step (speed 1) on a wall
 //               of ladders, toward a closed pocket; the most a tap can cost;
-//   Serpentine: the top of a serpentine of four floors from the ground, the
-//               far end of each floor reached by its own ladder (found, about
-//               1900 expansions);
+//   Serpentine: the top floor of a serpentine from the ground, three floors
+//               joined by ladders at alternating ends (found: about 1300
+//               expansions, a path of 832 steps);
 //   Typical:    a tap on a platform reached by a ladder (about 150 expansions);
 //   Short:      a walk of 20 steps along the ground.
 // Goal: BoundSpent under 1 ms; the others at least 5 times faster than the

@@ -11,11 +11,11 @@
 // compare both on generated maps):
 //
 //  - Every node gets a serial number in insertion order, so "first in the
-//    list" is "highest serial". The open set is a binary heap ordered by
-//    (fcost ascending, serial descending): among equal fcost the most
-//    recently inserted node comes first, exactly as the scan picks it.
+//    list" is "highest serial". The open set hands out nodes by (fcost
+//    ascending, serial descending): among equal fcost the most recently
+//    inserted node comes first, exactly as the scan picks it.
 //  - A cheaper way to a known node lowers its gcost and fcost but keeps its
-//    place in the list (its serial). The heap gets a fresh entry with the new
+//    place in the list (its serial). The open set gets a fresh entry with the new
 //    fcost; the stale one, being larger, surfaces only after the fresh one
 //    has closed the node and is dropped then. A closed node is updated the
 //    same way but never reopened, so it gets no entry.
@@ -47,6 +47,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/assets/texture_cache.h"
@@ -79,17 +80,59 @@ struct SearchNode {
     bool closed;
 };
 
-struct HeapEntry {
-    unsigned fcost;
-    int serial;
-};
-
-// std heaps keep the largest on top: "a < b" means b is expanded first.
-struct ExpandsLater {
-    bool operator()(const HeapEntry& a, const HeapEntry& b) const {
-        if (a.fcost != b.fcost) return a.fcost > b.fcost;
-        return a.serial < b.serial;
+// The open set: node serials by fcost, handing out the smallest fcost and,
+// among equal fcost, the highest serial. Small fcosts (all of a map's) go
+// to one bucket each, kept in ascending serial order so the next one is at
+// the back; serials mostly arrive ascending, so that is usually an append.
+// Larger fcosts (far targets, odd positions) go to a heap behind them.
+class OpenSet {
+public:
+    void clear() {
+        for (unsigned f : used_) buckets_[f].clear();
+        used_.clear();
+        large_.clear();
+        min_ = kBuckets;
+        inBuckets_ = 0;
     }
+    void push(unsigned fcost, int serial) {
+        if (fcost >= kBuckets) {
+            large_.push_back((static_cast<uint64_t>(fcost) << 32) | ~static_cast<uint32_t>(serial));
+            std::push_heap(large_.begin(), large_.end(), std::greater<uint64_t>{});
+            return;
+        }
+        if (fcost >= buckets_.size()) buckets_.resize(fcost + 1);
+        std::vector<int>& b = buckets_[fcost];
+        if (b.empty()) used_.push_back(fcost);
+        if (b.empty() || b.back() < serial)
+            b.push_back(serial);
+        else
+            b.insert(std::lower_bound(b.begin(), b.end(), serial), serial);
+        if (fcost < min_) min_ = fcost;
+        ++inBuckets_;
+    }
+    // False when empty.
+    bool pop(int& serial) {
+        if (inBuckets_ > 0) {
+            while (buckets_[min_].empty()) ++min_;
+            serial = buckets_[min_].back();
+            buckets_[min_].pop_back();
+            --inBuckets_;
+            return true;
+        }
+        if (large_.empty()) return false;
+        std::pop_heap(large_.begin(), large_.end(), std::greater<uint64_t>{});
+        serial = static_cast<int>(~static_cast<uint32_t>(large_.back()));
+        large_.pop_back();
+        return true;
+    }
+
+private:
+    static constexpr unsigned kBuckets = 1u << 16;
+    std::vector<std::vector<int>> buckets_;
+    std::vector<unsigned> used_; // buckets given entries since the last clear
+    std::vector<uint64_t> large_; // fcost << 32 | ~serial, smallest on top
+    unsigned min_ = kBuckets;     // no bucket below it holds an entry
+    size_t inBuckets_ = 0;
 };
 
 // Latest node at a position. Whole-number positions in the 16-bit range
@@ -150,7 +193,7 @@ private:
         key = (static_cast<uint32_t>(static_cast<uint16_t>(ix)) << 16) | static_cast<uint16_t>(iy);
         return true;
     }
-    static size_t hash(uint32_t k) { return static_cast<size_t>((k * 0x9E3779B97F4A7C15ull) >> 32); }
+    static size_t hash(uint32_t k) { return static_cast<size_t>((k >> 16) + (k & 0xFFFF) * 1031u); }
 
     void place(uint32_t k, int serial) {
         const size_t mask = slots_.size() - 1;
@@ -284,7 +327,7 @@ private:
     int s_ = 0;
     bool ladders_ = true;
     std::vector<SearchNode> nodes_;
-    std::vector<HeapEntry> heap_;
+    OpenSet open_;
     std::vector<Barrier> barriers_;
     std::vector<int> chain_;
     PositionTable positions_;
@@ -296,8 +339,7 @@ int Search::insert(float px, float py, unsigned gcost, int parent) {
     int serial = static_cast<int>(nodes_.size());
     nodes_.push_back(SearchNode{px, py, gcost + static_cast<unsigned>(h), gcost, h, parent, false});
     positions_.set(px, py, serial);
-    heap_.push_back(HeapEntry{nodes_.back().fcost, serial});
-    std::push_heap(heap_.begin(), heap_.end(), ExpandsLater{});
+    open_.push(nodes_.back().fcost, serial);
     return serial;
 }
 
@@ -315,8 +357,7 @@ void Search::add(float px, float py, int from) {
     n.gcost = g;
     n.fcost = g + static_cast<unsigned>(n.hcost);
     if (!n.closed) {
-        heap_.push_back(HeapEntry{n.fcost, known});
-        std::push_heap(heap_.begin(), heap_.end(), ExpandsLater{});
+        open_.push(n.fcost, known);
     }
 }
 
@@ -418,7 +459,7 @@ int Search::run(GameScene& scene, const Hero& hero, engine::Vec2& target) {
     s_ = truncInt(hero.speed + 1);
     ladders_ = hero.controlled == 0;
     nodes_.clear();
-    heap_.clear();
+    open_.clear();
     positions_.reset();
     barriers_.clear();
     for (const auto& b : scene.barriers)
@@ -427,12 +468,9 @@ int Search::run(GameScene& scene, const Hero& hero, engine::Vec2& target) {
     insert(hero.x, hero.y, 0, -1);
     for (int iteration = 0; iteration < GameScene::kMaxRoadExpansions; ++iteration) {
         int cur = -1;
-        while (!heap_.empty()) {
-            std::pop_heap(heap_.begin(), heap_.end(), ExpandsLater{});
-            HeapEntry top = heap_.back();
-            heap_.pop_back();
-            if (!nodes_[top.serial].closed) {
-                cur = top.serial;
+        for (int serial; open_.pop(serial);) {
+            if (!nodes_[serial].closed) {
+                cur = serial;
                 break;
             }
         }

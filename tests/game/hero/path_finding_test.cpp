@@ -393,4 +393,32 @@ TEST_F(PathFindingTest, SameNodesAsThePlainListAlgorithm) {
     EXPECT_GT(withFall, 5);
 }
 
+// Costs beyond what any ordinary map reaches (over 65536: a map 2250 tiles
+// wide, crossed in steps of 30) are ordered the same way too.
+TEST_F(PathFindingTest, FarBeyondOrdinaryCostsTheSameNodes) {
+    TextMap m;
+    m.rows.assign(19, std::string(2250, '.'));
+    m.rows.push_back(std::string(2250, '#'));
+    put(m, 19, 900, ".");  // a gap narrower than the hero
+    put(m, 16, 600, std::string(300, '#')); // a floor to pass under
+    // A block of ladders up to a floor near the far end: the tie-breaks
+    // choose where the hero climbs.
+    put(m, 14, 2150, std::string(12, '+'));
+    for (int r = 15; r <= 18; ++r) put(m, r, 2150, std::string(12, 'H'));
+    GameScene* g = loadMap(m, {{"hero", 100, 33, 40, 60}});
+    ASSERT_NE(g, nullptr);
+    for (engine::Vec2 target : {engine::Vec2(71000, 50), engine::Vec2(69000, 400), engine::Vec2(69100, 300)}) {
+        SCOPED_TRACE(target.x);
+        putHero(100, 33);
+        person->speed = 29;
+        g->road.clear();
+        Answer fast = answer(g, target, false);
+        g->road.clear();
+        Answer plain = answer(g, target, true);
+        ASSERT_EQ(fast.found, 1);
+        EXPECT_EQ(fast.nodes, plain.nodes);
+        EXPECT_GT(std::get<2>(fast.nodes.back()), 65536u) << "fcost";
+    }
+}
+
 } // namespace
