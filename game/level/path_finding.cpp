@@ -193,6 +193,8 @@ private:
         key = (static_cast<uint32_t>(static_cast<uint16_t>(ix)) << 16) | static_cast<uint16_t>(iy);
         return true;
     }
+    // Row-major over the map's pixels: neighbouring positions land in
+    // neighbouring slots, so a search's lookups stay in few cache lines.
     static size_t hash(uint32_t k) { return static_cast<size_t>((k >> 16) + (k & 0xFFFF) * 1031u); }
 
     void place(uint32_t k, int serial) {
