@@ -2,7 +2,7 @@
 # what is missing (Debian packages), configure and build on their own.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-fast soak setup build bench clean
+.PHONY: play test test-fast soak setup build bench fuzz-long clean
 
 setup:
 	@scripts/setup.sh
@@ -27,6 +27,11 @@ soak: build
 
 bench: setup
 	@scripts/bench.sh
+
+# Every fuzz target for FUZZ_SECONDS (default 600) each, two at a time.
+FUZZ_SECONDS ?= 600
+fuzz-long: setup
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

@@ -1,12 +1,16 @@
-// The hero's path search on a 30 x 20 map (960 x 640), the game's
-// GameScene::findRoad beside the plain list algorithm it must agree with
-// (tests/game/hero/literal_find_road.h), in one run:
-//   Worst:   a search that runs all 500 expansions and fails (the
-//            serpentine's top floor from the ground);
-//   Typical: a tap on a platform reached by a ladder (about 150 expansions);
-//   Short:   a walk of 20 steps along the ground.
-// Goal: the worst case in at most 50 us, and at least 5 times faster than
-// the plain algorithm.
+// The hero's path search on full-size maps (30 x 20 tiles, 960 x 640),
+// the game's GameScene::findRoad beside the plain list algorithm it must
+// agree with (tests/game/hero/literal_find_road.h), in one run:
+//   BoundSpent: a search that runs all GameScene::kMaxRoadExpansions
+//               expansions and fails: the smallest step (speed 1) on a wall
+//               of ladders, toward a closed pocket; the most a tap can cost;
+//   Serpentine: the top floor of a serpentine from the ground, three floors
+//               joined by ladders at alternating ends (found: about 1300
+//               expansions, a path of 832 steps);
+//   Typical:    a tap on a platform reached by a ladder (about 150 expansions);
+//   Short:      a walk of 20 steps along the ground.
+// Goal: BoundSpent under 1 ms; the others at least 5 times faster than the
+// plain algorithm (which is too slow to spend the whole bound).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -29,7 +33,20 @@ struct Case {
     engine::Vec2 target; // already shifted by half the hero's width
 };
 
-Case worst() { return {serpentineMap(), 40, 33, {480, 450}}; }
+// Ladders everywhere over the ground, and in the top right a pocket walled
+// with floor (rows 2-8, columns 21-29) that nothing reaches: its left wall
+// is thicker than the hero is wide, as he probes only at his edges.
+TextMap ladderWall() {
+    TextMap m = groundMap();
+    for (int r = 0; r <= 18; ++r) put(m, r, 0, std::string(30, 'H'));
+    put(m, 2, 21, "#########");
+    for (int r = 3; r <= 7; ++r) put(m, r, 21, "###.....#");
+    put(m, 8, 21, "#########");
+    return m;
+}
+
+Case boundSpent() { return {ladderWall(), 40, 33, {840, 500}}; }
+Case serpentine() { return {serpentineMap(), 40, 33, {480, 450}}; }
 Case typical() { return {edgeMap(), 200, 33, {460, 500}}; }
 Case shortWalk() { return {groundMap(), 200, 33, {280, 50}}; }
 
@@ -55,13 +72,14 @@ GameScene* loadCase(const Case& c) {
 }
 
 template <bool Literal>
-void run(benchmark::State& state, const Case& c, int expectFound) {
+void run(benchmark::State& state, const Case& c, int expectFound, float speed = 3) {
     GameScene* g = loadCase(c);
     if (!g) {
         state.SkipWithError("level not built");
         return;
     }
     for (auto _ : state) {
+        person->speed = speed;
         engine::Vec2 target = c.target;
         int found = Literal ? literal::findRoad(*g, target) : g->findRoad(target);
         if (found != expectFound) {
@@ -74,15 +92,17 @@ void run(benchmark::State& state, const Case& c, int expectFound) {
     g->ReleaseAll();
 }
 
-void BM_FindRoad_Worst(benchmark::State& s) { run<false>(s, worst(), 0); }
-void BM_Literal_Worst(benchmark::State& s) { run<true>(s, worst(), 0); }
+void BM_FindRoad_BoundSpent(benchmark::State& s) { run<false>(s, boundSpent(), 0, 1); }
+void BM_FindRoad_Serpentine(benchmark::State& s) { run<false>(s, serpentine(), 1); }
+void BM_Literal_Serpentine(benchmark::State& s) { run<true>(s, serpentine(), 1); }
 void BM_FindRoad_Typical(benchmark::State& s) { run<false>(s, typical(), 1); }
 void BM_Literal_Typical(benchmark::State& s) { run<true>(s, typical(), 1); }
 void BM_FindRoad_Short(benchmark::State& s) { run<false>(s, shortWalk(), 1); }
 void BM_Literal_Short(benchmark::State& s) { run<true>(s, shortWalk(), 1); }
 
-BENCHMARK(BM_FindRoad_Worst)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Literal_Worst)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindRoad_BoundSpent)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FindRoad_Serpentine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Literal_Serpentine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindRoad_Typical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Literal_Typical)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FindRoad_Short)->Unit(benchmark::kMicrosecond);

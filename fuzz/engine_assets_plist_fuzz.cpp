@@ -1,5 +1,6 @@
 // Property-list reader and the readers built on it (sprite sheets, animation
 // files): any bytes give a value tree or null, never a crash or a hang.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -12,10 +13,13 @@
 
 namespace {
 
+// Touches every value so none of the reader's work is skipped. Numbers are
+// mixed in by their bits: a width may be negative, huge or NaN.
 uint64_t walk(const engine::PlistValue& v, int depth) {
-    uint64_t n = v.asString().size() + static_cast<uint64_t>(v.asInt()) + (v.asBool() ? 1 : 0) + v.data().size();
+    uint64_t n = v.asString().size() + static_cast<uint64_t>(static_cast<int64_t>(v.asInt())) + (v.asBool() ? 1 : 0) +
+                 v.data().size();
     if (v.isString()) {
-        if (auto r = engine::rectFromString(v.asString())) n += static_cast<uint64_t>(r->size.width);
+        if (auto r = engine::rectFromString(v.asString())) n += std::bit_cast<uint32_t>(r->size.width);
     }
     for (auto& item : v.items()) n += walk(item, depth + 1);
     for (auto& [key, item] : v.entries()) n += key.size() + walk(item, depth + 1);

@@ -5,6 +5,7 @@
 #include "engine/services/http.h"
 #include "engine/services/settings.h"
 #include "game/online/qv_dictionary.h"
+#include "game/online/qv_helper.h"
 #include "game/online/qv_http_excute.h"
 
 #include <cstddef>
@@ -21,6 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     (void)ready;
 
+    // Each input meets a store as empty as the first one did. Replacing the
+    // process-wide store for each run would keep every old one alive
+    // (setSettings keeps replaced stores so earlier references stay valid),
+    // so the keys a run writes are removed again after it instead.
     auto dict = QVDictionary::create();
     dict->setUUID("");
     dict->setTimeStamp("u-1", "1|2,3|4");
@@ -33,5 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QVHttpExcute* excute = QVHttpExcute::shareQVHttpExcute();
     excute->httpCallBackRegister(response);
     excute->httpCallBackOnLine(response, "u-1", "1|2");
+
+    const std::string registered = dict->getUUID();
+    if (!registered.empty()) engine::settings().remove(QVHelper::getKeyWithUUID(registered));
+    engine::settings().remove(QVHelper::getKeyWithUUID("u-1"));
+    engine::settings().remove(QVDictionary::kUUID);
     return 0;
 }

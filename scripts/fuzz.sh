@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS]: builds every fuzz target with clang and libFuzzer and runs
-# each for SECONDS on a scratch copy of its committed seed corpus.
+# fuzz.sh [SECONDS [NAME...]]: builds every fuzz target with clang and
+# libFuzzer and runs each (or those whose name contains one of the NAMEs) for
+# SECONDS (default: $FUZZ_SECONDS, else 40) on a scratch copy of its committed
+# seed corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-seconds=${1:-40}
+seconds=${1:-${FUZZ_SECONDS:-40}}
+shift $(( $# > 0 ? 1 : 0 ))
+only=("$@")
 if ! ls fuzz/*_fuzz.cpp >/dev/null 2>&1; then
   echo "no fuzz targets"; exit 0
 fi
@@ -16,6 +20,11 @@ mkdir -p build-fuzz/runs
 pids=()
 for t in $targets; do
   name=${t#fuzz_}
+  if [ ${#only[@]} -gt 0 ]; then
+    wanted=0
+    for o in "${only[@]}"; do case "$name" in *"$o"*) wanted=1 ;; esac; done
+    [ $wanted = 1 ] || continue
+  fi
   work=build-fuzz/runs/$name
   rm -rf "$work"; mkdir -p "$work/corpus" "$work/artifacts"
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/corpus/"

@@ -1,9 +1,12 @@
 #include "engine/services/http.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <curl/curl.h>
+#include <cstdint>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -14,11 +17,9 @@
 namespace engine {
 namespace {
 
-// Far above any answer the game expects; a bigger one is cut off as an error.
-constexpr size_t kMaxBodyBytes = 64u << 20;
-
 struct Transfer {
     std::vector<char> body;
+    size_t maxBody = 0;
     bool tooLarge = false;
     const std::atomic<bool>* abort = nullptr;
 };
@@ -26,7 +27,7 @@ struct Transfer {
 size_t onData(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
-    if (t->body.size() + n > kMaxBodyBytes) {
+    if (n > t->maxBody - t->body.size()) {
         t->tooLarge = true;
         return 0; // makes libcurl stop with a write error
     }
@@ -150,6 +151,7 @@ HttpResponse HttpClient::Impl::perform(CURL* curl, const HttpRequest& request) {
     curl_easy_reset(curl);
     Transfer transfer;
     transfer.abort = &abort;
+    transfer.maxBody = request.maxBodyBytes;
     char errorText[CURL_ERROR_SIZE] = {0};
     curl_slist* headers = nullptr;
 
@@ -168,6 +170,10 @@ HttpResponse HttpClient::Impl::perform(CURL* curl, const HttpRequest& request) {
     curl_easy_setopt(curl, CURLOPT_TIMEOUT, totalTimeout.load());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onData);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    // An announced length over the limit ends the transfer before any of the
+    // body is read; an unannounced one ends in onData at the first chunk past it.
+    const auto announcedLimit = std::min<uintmax_t>(request.maxBodyBytes, std::numeric_limits<curl_off_t>::max());
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(announcedLimit));
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
@@ -189,8 +195,9 @@ HttpResponse HttpClient::Impl::perform(CURL* curl, const HttpRequest& request) {
     curl_slist_free_all(headers);
 
     response.body = std::move(transfer.body);
-    if (transfer.tooLarge) {
-        response.error = "response body larger than " + std::to_string(kMaxBodyBytes) + " bytes";
+    if (transfer.tooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        response.error = "response body larger than " + std::to_string(request.maxBodyBytes) + " bytes";
+        response.bodyTooLarge = true;
         response.status = 0;
         response.body.clear();
     } else if (rc != CURLE_OK) {

@@ -4,6 +4,7 @@
 // only http and https URLs are fetched; redirects are not followed.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,10 +14,16 @@ namespace engine {
 
 struct HttpRequest {
     enum class Method { Get, Post };
+    static constexpr size_t kDefaultMaxBodyBytes = 64u << 20;
+
     Method method = Method::Post;
     std::string url;
     std::string body;   // sent as is for POST (no headers are added besides libcurl's own)
     std::string tag;    // free text handed back with the response
+    // The longest answer body taken. A longer one is not read to its end (nor
+    // at all when its length is announced): the request fails with
+    // bodyTooLarge set and no body.
+    size_t maxBodyBytes = kDefaultMaxBodyBytes;
 };
 
 struct HttpResponse {
@@ -25,6 +32,7 @@ struct HttpResponse {
     std::vector<char> body;   // the answer's body, also for non-2xx answers; empty without one
     std::string error;        // why it did not succeed: the transport's error text, or
                               // "HTTP status N" for a non-2xx answer; empty on success
+    bool bodyTooLarge = false; // the answer was longer than the request's maxBodyBytes
     std::string tag;
 };
 

@@ -105,6 +105,11 @@ public:
     // Fills `road` with a path toward target (adjusted in place); 1 on
     // success, 0 otherwise (road unchanged).
     int findRoad(engine::Vec2& target);
+    // The most nodes one search expands before it gives up on a place (it
+    // also ends when nothing reachable is left). Enough for every reachable
+    // place of a 30 x 20 level at the usual step, and spent whole in well
+    // under 1 ms (bench/game_level_path_finding.cpp).
+    static constexpr int kMaxRoadExpansions = 12000;
 
     // ---- tool strip and HUD -------------------------------------------------
     // Adds one tool of that id to the running level (acts on pGame).

@@ -1,20 +1,21 @@
 // GameScene::findRoad: the hero's path to a tapped place.
 //
-// Design note. The search is best-first over positions one step (hero speed
-// + 1, truncated) apart, at most 500 expansions, and its answer is defined as
-// the answer of a plain list algorithm: every new node is put at the FRONT of
-// one list, the node expanded next is the first open node of the list with
-// the smallest fcost (a later node replaces the candidate only when strictly
-// smaller), and a position reached again is looked up by scanning the list
-// for the first node at it. We give the same nodes in the same order without
-// the scans:
+// The search is best-first over positions one step (hero speed + 1,
+// truncated) apart. Which path it finds is fixed by a simple model: every new
+// node goes to the FRONT of one list, the node expanded next is the first
+// open node of the list with the smallest fcost (a later node replaces the
+// candidate only when strictly smaller), and a position reached again is
+// looked up by scanning the list for the first node at it. The model is
+// quadratic; the search below gives the same nodes in the same order without
+// its scans (tests/game/hero/literal_find_road.h is the model, and the tests
+// compare both on generated maps):
 //
 //  - Every node gets a serial number in insertion order, so "first in the
-//    list" is "highest serial". The open set is a binary heap ordered by
-//    (fcost ascending, serial descending): among equal fcost the most
-//    recently inserted node comes first, exactly as the scan picks it.
+//    list" is "highest serial". The open set hands out nodes by (fcost
+//    ascending, serial descending): among equal fcost the most recently
+//    inserted node comes first, exactly as the scan picks it.
 //  - A cheaper way to a known node lowers its gcost and fcost but keeps its
-//    place in the list (its serial). The heap gets a fresh entry with the new
+//    place in the list (its serial). The open set gets a fresh entry with the new
 //    fcost; the stale one, being larger, surfaces only after the fresh one
 //    has closed the node and is dropped then. A closed node is updated the
 //    same way but never reopened, so it gets no entry.
@@ -30,16 +31,23 @@
 //    worked out once, each cell's tiles are read once per search, and the
 //    barrier test runs over a snapshot of the visible barriers' bounds.
 //
-// Tie-breaks, as the list gives them: the moves of a node are tried in the
+// Tie-breaks follow from the model: the moves of a node are tried in the
 // order walk left, climb up, walk right, climb down, so its children end up
 // in front in the order climb down, walk right, climb up, walk left (a fall
 // adds its ledge node and then its landing node). A fall costs one step
 // whatever its height, and it ends at the map's bottom edge: a drop with no
 // ground down to there adds the ledge node but no landing node.
+//
+// Nodes are never reopened, so a search ends by itself once every place the
+// hero can reach has been expanded: that is how an unreachable place is
+// refused. GameScene::kMaxRoadExpansions only caps the time a tap can take
+// on maps with very many reachable positions: at the usual step a place of
+// a 30 x 20 level needs a few thousand expansions at most.
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/assets/texture_cache.h"
@@ -50,8 +58,6 @@
 #include "game/shell/global.h"
 
 namespace {
-
-constexpr int kMaxIterations = 500;
 
 // |trunc(v)|, defined for any float.
 int absTrunc(float v) {
@@ -74,28 +80,70 @@ struct SearchNode {
     bool closed;
 };
 
-struct HeapEntry {
-    unsigned fcost;
-    int serial;
-};
-
-// std heaps keep the largest on top: "a < b" means b is expanded first.
-struct ExpandsLater {
-    bool operator()(const HeapEntry& a, const HeapEntry& b) const {
-        if (a.fcost != b.fcost) return a.fcost > b.fcost;
-        return a.serial < b.serial;
+// The open set: node serials by fcost, handing out the smallest fcost and,
+// among equal fcost, the highest serial. Small fcosts (all of a map's) go
+// to one bucket each, kept in ascending serial order so the next one is at
+// the back; serials mostly arrive ascending, so that is usually an append.
+// Larger fcosts (far targets, odd positions) go to a heap behind them.
+class OpenSet {
+public:
+    void clear() {
+        for (unsigned f : used_) buckets_[f].clear();
+        used_.clear();
+        large_.clear();
+        min_ = kBuckets;
+        inBuckets_ = 0;
     }
+    void push(unsigned fcost, int serial) {
+        if (fcost >= kBuckets) {
+            large_.push_back((static_cast<uint64_t>(fcost) << 32) | ~static_cast<uint32_t>(serial));
+            std::push_heap(large_.begin(), large_.end(), std::greater<uint64_t>{});
+            return;
+        }
+        if (fcost >= buckets_.size()) buckets_.resize(fcost + 1);
+        std::vector<int>& b = buckets_[fcost];
+        if (b.empty()) used_.push_back(fcost);
+        if (b.empty() || b.back() < serial)
+            b.push_back(serial);
+        else
+            b.insert(std::lower_bound(b.begin(), b.end(), serial), serial);
+        if (fcost < min_) min_ = fcost;
+        ++inBuckets_;
+    }
+    // False when empty.
+    bool pop(int& serial) {
+        if (inBuckets_ > 0) {
+            while (buckets_[min_].empty()) ++min_;
+            serial = buckets_[min_].back();
+            buckets_[min_].pop_back();
+            --inBuckets_;
+            return true;
+        }
+        if (large_.empty()) return false;
+        std::pop_heap(large_.begin(), large_.end(), std::greater<uint64_t>{});
+        serial = static_cast<int>(~static_cast<uint32_t>(large_.back()));
+        large_.pop_back();
+        return true;
+    }
+
+private:
+    static constexpr unsigned kBuckets = 1u << 16;
+    std::vector<std::vector<int>> buckets_;
+    std::vector<unsigned> used_; // buckets given entries since the last clear
+    std::vector<uint64_t> large_; // fcost << 32 | ~serial, smallest on top
+    unsigned min_ = kBuckets;     // no bucket below it holds an entry
+    size_t inBuckets_ = 0;
 };
 
 // Latest node at a position. Whole-number positions in the 16-bit range
-// (every node but perhaps the start) live in a small open-addressing table
-// of 8-byte slots, cleared by a generation stamp; any other position (an
-// unrounded start) in a short list.
+// (every node but perhaps the start) live in an open-addressing table that
+// doubles when half full and is cleared by a generation stamp; any other
+// position (an unrounded start) in a short list.
 class PositionTable {
 public:
     void reset() {
-        if (++generation_ >= (1u << 20)) { // the stamp has 20 bits: clear for real
-            std::fill(slots_.begin(), slots_.end(), Slot{});
+        if (++generation_ == 0) { // the stamp wrapped: clear for real
+            for (Slot& s : slots_) s.stamp = 0;
             generation_ = 1;
         }
         used_ = 0;
@@ -109,42 +157,29 @@ public:
                 if (others_[i].x == x && others_[i].y == y) return others_[i].serial;
             return -1;
         }
-        for (size_t i = hash(k);; i = (i + 1) & kMask) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash(k) & mask;; i = (i + 1) & mask) {
             const Slot& s = slots_[i];
-            if ((s.tag >> kSerialBits) != generation_) return -1;
-            if (s.key == k) return static_cast<int>(s.tag & kSerialMask);
+            if (s.stamp != generation_) return -1;
+            if (s.key == k) return s.serial;
         }
     }
     void set(float x, float y, int serial) {
         uint32_t k;
-        if (!compact(x, y, k) || serial < 0 || serial > static_cast<int>(kSerialMask) || used_ + 1 >= kSlots) {
+        if (!compact(x, y, k)) {
             if (std::isnan(x) || std::isnan(y)) return; // NaN equals nothing
             others_.push_back(Other{x, y, serial});
             return;
         }
-        uint32_t tag = (generation_ << kSerialBits) | static_cast<uint32_t>(serial);
-        for (size_t i = hash(k);; i = (i + 1) & kMask) {
-            Slot& s = slots_[i];
-            if ((s.tag >> kSerialBits) != generation_) {
-                s = Slot{k, tag};
-                ++used_;
-                return;
-            }
-            if (s.key == k) {
-                s.tag = tag;
-                return;
-            }
-        }
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        place(k, serial);
     }
 
 private:
-    static constexpr uint32_t kSerialBits = 12; // a search makes at most 3001 nodes
-    static constexpr uint32_t kSerialMask = (1u << kSerialBits) - 1;
-    static constexpr size_t kSlots = 4096;
-    static constexpr size_t kMask = kSlots - 1;
     struct Slot {
         uint32_t key = 0;
-        uint32_t tag = 0; // generation << 12 | serial; generation 0 is never current
+        uint32_t stamp = 0; // the generation that wrote it; 0 is never current
+        int serial = 0;
     };
     struct Other {
         float x, y;
@@ -158,9 +193,34 @@ private:
         key = (static_cast<uint32_t>(static_cast<uint16_t>(ix)) << 16) | static_cast<uint16_t>(iy);
         return true;
     }
-    static size_t hash(uint32_t k) { return static_cast<size_t>((k * 0x9E3779B1u) >> 20) & kMask; }
+    // Row-major over the map's pixels: neighbouring positions land in
+    // neighbouring slots, so a search's lookups stay in few cache lines.
+    static size_t hash(uint32_t k) { return static_cast<size_t>((k >> 16) + (k & 0xFFFF) * 1031u); }
 
-    std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+    void place(uint32_t k, int serial) {
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = hash(k) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (s.stamp != generation_) {
+                s = Slot{k, generation_, serial};
+                ++used_;
+                return;
+            }
+            if (s.key == k) {
+                s.serial = serial;
+                return;
+            }
+        }
+    }
+    void grow() {
+        std::vector<Slot> old(slots_.size() * 2);
+        old.swap(slots_);
+        used_ = 0;
+        for (const Slot& s : old)
+            if (s.stamp == generation_) place(s.key, s.serial);
+    }
+
+    std::vector<Slot> slots_ = std::vector<Slot>(4096);
     std::vector<Other> others_;
     uint32_t generation_ = 0;
     size_t used_ = 0;
@@ -269,7 +329,7 @@ private:
     int s_ = 0;
     bool ladders_ = true;
     std::vector<SearchNode> nodes_;
-    std::vector<HeapEntry> heap_;
+    OpenSet open_;
     std::vector<Barrier> barriers_;
     std::vector<int> chain_;
     PositionTable positions_;
@@ -281,8 +341,7 @@ int Search::insert(float px, float py, unsigned gcost, int parent) {
     int serial = static_cast<int>(nodes_.size());
     nodes_.push_back(SearchNode{px, py, gcost + static_cast<unsigned>(h), gcost, h, parent, false});
     positions_.set(px, py, serial);
-    heap_.push_back(HeapEntry{nodes_.back().fcost, serial});
-    std::push_heap(heap_.begin(), heap_.end(), ExpandsLater{});
+    open_.push(nodes_.back().fcost, serial);
     return serial;
 }
 
@@ -300,8 +359,7 @@ void Search::add(float px, float py, int from) {
     n.gcost = g;
     n.fcost = g + static_cast<unsigned>(n.hcost);
     if (!n.closed) {
-        heap_.push_back(HeapEntry{n.fcost, known});
-        std::push_heap(heap_.begin(), heap_.end(), ExpandsLater{});
+        open_.push(n.fcost, known);
     }
 }
 
@@ -403,21 +461,18 @@ int Search::run(GameScene& scene, const Hero& hero, engine::Vec2& target) {
     s_ = truncInt(hero.speed + 1);
     ladders_ = hero.controlled == 0;
     nodes_.clear();
-    heap_.clear();
+    open_.clear();
     positions_.reset();
     barriers_.clear();
     for (const auto& b : scene.barriers)
         if (b->isVisible()) barriers_.push_back(Barrier{b->GetBound(), b->type});
 
     insert(hero.x, hero.y, 0, -1);
-    for (int iteration = 0; iteration < kMaxIterations; ++iteration) {
+    for (int iteration = 0; iteration < GameScene::kMaxRoadExpansions; ++iteration) {
         int cur = -1;
-        while (!heap_.empty()) {
-            std::pop_heap(heap_.begin(), heap_.end(), ExpandsLater{});
-            HeapEntry top = heap_.back();
-            heap_.pop_back();
-            if (!nodes_[top.serial].closed) {
-                cur = top.serial;
+        for (int serial; open_.pop(serial);) {
+            if (!nodes_[serial].closed) {
+                cur = serial;
                 break;
             }
         }

@@ -1,5 +1,7 @@
 #include "game/online/qv_http_client.h"
 
+#include "game/online/qv_http_excute.h"
+
 QVHttpClient* QVHttpClient::shareQVHttpClient() {
     static QVHttpClient* instance = [] {
         auto* client = new QVHttpClient();
@@ -15,6 +17,7 @@ void QVHttpClient::sendRequest(const std::string& url, const std::string& body, 
     request.method = engine::HttpRequest::Method::Post;
     request.url = url;
     request.body = body;
+    request.maxBodyBytes = QVHttpExcute::kMaxAnswerBytes;
     // Reference counts are not atomic: the target is retained and released on
     // the main thread only, and the callback carries a plain pointer.
     if (target) target->retain();

@@ -144,17 +144,24 @@ void QVHttpExcute::excuteOnline() {
         [this, uuid, sessions](const engine::HttpResponse& r) { httpCallBackOnLine(r, uuid, sessions); });
 }
 
+bool QVHttpExcute::refusedAsTooLong(const engine::HttpResponse& response) {
+    if (!response.bodyTooLarge && response.body.size() <= kMaxAnswerBytes) return false;
+    QVHelper::QVLog("answer longer than %zu bytes; refused unread", kMaxAnswerBytes);
+    return true;
+}
+
 bool QVHttpExcute::parseAnswer(const std::vector<char>& body, Json::Value& out) {
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     builder["failIfExtra"] = true;
+    builder["stackLimit"] = kMaxAnswerDepth;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     const char* begin = body.data();
     bool parsed = false;
     try {
         parsed = reader->parse(begin, begin + body.size(), &out, nullptr);
     } catch (const std::exception&) {
-        // The reader throws past its nesting limit.
+        // The reader throws past its nesting limit (stackLimit).
         parsed = false;
     }
     if (!parsed) {
@@ -170,7 +177,8 @@ bool QVHttpExcute::parseAnswer(const std::vector<char>& body, Json::Value& out) 
 }
 
 void QVHttpExcute::httpCallBackRegister(const engine::HttpResponse& response) {
-    if (!response.succeeded) {
+    const bool tooLong = refusedAsTooLong(response);
+    if (!response.succeeded || tooLong) {
         QVHelper::QVLog("检测不到网络!");
         int code = QVData::kServerError;
         if (response.error.find("No route to host") != std::string::npos) {
@@ -204,7 +212,8 @@ void QVHttpExcute::httpCallBackRegister(const engine::HttpResponse& response) {
 
 void QVHttpExcute::httpCallBackOnLine(const engine::HttpResponse& response, const std::string& uuid,
                                       const std::string& reported) {
-    if (!response.succeeded) {
+    const bool tooLong = refusedAsTooLong(response);
+    if (!response.succeeded || tooLong) {
         QVHelper::QVLog("检测不到网络!");
         return;
     }

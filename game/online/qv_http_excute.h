@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/services/http.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,14 @@ public:
     static constexpr const char* kRegisterPath = "reg.action";
     static constexpr const char* kOnlinePath = "status.action?";
     static constexpr const char* kFailedNotification = "kQVGAME_NOTI_FAILED";
+    // The service's answers are a few short members (under 200 bytes). A
+    // longer answer than this is refused unread (the transport stops taking
+    // it at this length) and handled as a failed request. Parsing and the
+    // pretty-printed log line cost about 0.4 us per JSON value, so 4 KiB of
+    // the densest answer ("{},{},...") stays well inside a frame.
+    static constexpr size_t kMaxAnswerBytes = 4 * 1024;
+    // Nesting the reader follows before it gives up on an answer.
+    static constexpr int kMaxAnswerDepth = 16;
 
     // Made on first use, never freed.
     static QVHttpExcute* shareQVHttpExcute();
@@ -42,9 +51,13 @@ public:
 
     // The digest of id + salt + time stamp; empty when the settings are unusable.
     static std::string signature(const std::string& id, const std::string& timeStamp);
-    // Parses an answer body; false (and one log line) when it is not JSON or empty.
+    // Parses an answer body; false (and one log line) when it is not JSON,
+    // nested deeper than kMaxAnswerDepth, or empty.
     static bool parseAnswer(const std::vector<char>& body, Json::Value& out);
 
 private:
     static std::string serviceUrl(const char* path);
+    // True (and one log line) for an answer over kMaxAnswerBytes, whether
+    // the transport stopped reading it or handed it over whole.
+    static bool refusedAsTooLong(const engine::HttpResponse& response);
 };

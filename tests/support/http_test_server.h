@@ -68,6 +68,7 @@ struct HttpTestResponse {
     std::string body;
     int delayMs = 0; // wait this long before answering; stopping the server ends the wait
     std::string contentType = "text/plain";
+    bool announceLength = true; // false: no Content-Length, the body ends where the connection does
 };
 
 class HttpTestServer {
@@ -309,7 +310,7 @@ private:
         if (res.delayMs > 0 && !delay(fd, res.delayMs)) return;
         std::string head = "HTTP/1.1 " + std::to_string(res.status) + " " + reason(res.status) +
                            "\r\nContent-Type: " + res.contentType +
-                           "\r\nContent-Length: " + std::to_string(res.body.size()) +
+                           (res.announceLength ? "\r\nContent-Length: " + std::to_string(res.body.size()) : "") +
                            "\r\nConnection: close\r\n\r\n";
         sendAll(fd, head);
         sendAll(fd, res.body);

@@ -149,6 +149,44 @@ TEST(Http, LargeBodiesGoBothWaysIntact) {
     EXPECT_FALSE(server.requests()[0].hasHeader("Expect"));
 }
 
+// A body over the request's limit is not taken: refused before reading when
+// its length is announced, cut off at the limit when it is not.
+TEST(Http, BodiesOverTheRequestsLimitAreRefused) {
+    HttpTestServer server;
+    ASSERT_TRUE(server.ok());
+    const size_t limit = 1000;
+    struct Case {
+        const char* name;
+        size_t bytes;
+        bool announced;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"announced, at the limit", limit, true, true},
+        {"announced, one over", limit + 1, true, false},
+        {"announced, tens of megabytes", 24u << 20, true, false},
+        {"unannounced, at the limit", limit, false, true},
+        {"unannounced, one over", limit + 1, false, false},
+        {"unannounced, tens of megabytes", 24u << 20, false, false},
+    };
+    HttpClient client;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpTestResponse answer{200, std::string(c.bytes, 'x')};
+        answer.announceLength = c.announced;
+        server.setResponse("/big", answer);
+        HttpRequest r = post(server.url("/big"), "p=1");
+        r.maxBodyBytes = limit;
+        HttpResponse got = fetch(client, r);
+        EXPECT_EQ(got.succeeded, c.taken) << got.error;
+        EXPECT_EQ(got.bodyTooLarge, !c.taken);
+        EXPECT_EQ(got.body.size(), c.taken ? c.bytes : 0u);
+        if (!c.taken) {
+            EXPECT_NE(got.error.find("larger than 1000 bytes"), std::string::npos) << got.error;
+        }
+    }
+}
+
 TEST(Http, DestructionDropsAnswersNotYetDelivered) {
     HttpTestServer server;
     ASSERT_TRUE(server.ok());

@@ -126,7 +126,7 @@ inline int findRoad(GameScene& g, engine::Vec2& target) {
     int s = static_cast<int>(person->speed + 1);
     bool ladders = person->controlled == 0;
 
-    for (int it = 0; it < 500; ++it) {
+    for (int it = 0; it < GameScene::kMaxRoadExpansions; ++it) {
         RoadNode* cur = nullptr;
         for (auto& n : list)
             if (!n->closed && (!cur || n->fcost < cur->fcost)) cur = n.get();

@@ -1,7 +1,8 @@
 // GameScene::findRoad on small maps: the preparation of the target, the
 // moves and their tie-breaks, falls and their landing, the barrier rules,
-// the 500-expansion bound; and, on a few hundred generated maps, the same
-// answer as the plain list algorithm (literal_find_road.h).
+// the goal's height at every step, the bound on expansions; and, on several
+// hundred generated maps, the same answer as the plain list algorithm
+// (literal_find_road.h).
 #include <random>
 
 #include "tests/game/hero/hero_fixture.h"
@@ -180,43 +181,91 @@ TEST_F(PathFindingTest, TiesGoToTheLatestInsertedNode) {
     }
 }
 
-// The way from the ground to the serpentine's top floor is far longer than
-// 500 expansions allow.
-TEST_F(PathFindingTest, TheSearchGivesUpAfter500Expansions) {
-    GameScene* g = loadMap(serpentineMap(), {{"hero", 40, 33, 40, 60}});
+// The way from the ground to the serpentine's top floor walks three floors
+// end to end: far more than 500 expansions, and it is found, node for node
+// as the plain algorithm finds it. A place nothing leads to (walled in on
+// the top floor) is refused once every reachable place has been tried.
+TEST_F(PathFindingTest, AFarPlaceIsFoundOnlyAnUnreachableOneIsRefused) {
+    TextMap m = serpentineMap();
+    for (int r = 4; r <= 6; ++r) put(m, r, 10, "#....#"); // rows 4-6, walls in columns 10 and 15
+    GameScene* g = loadMap(m, {{"hero", 40, 33, 40, 60}});
     ASSERT_NE(g, nullptr);
-    EXPECT_EQ(tap(g, 500, 450), 0) << "the top floor from the ground: a path exists but is too far";
-    engine::Vec2 far(480, 450);
-    EXPECT_EQ(literal::findRoad(*g, far), 0) << "the plain algorithm agrees";
-    putHero(850, 289);
-    EXPECT_EQ(tap(g, 500, 450), 1) << "from the floor below it, it is found";
-}
-
-// At speed 1 (steps of 2) a straight run right and up a ladder is expanded
-// node by node, one expansion per node plus the start: a path of 499 steps
-// takes exactly 500 expansions, one of 500 steps would take 501.
-TEST_F(PathFindingTest, TheBoundIsExactly500Expansions) {
-    TextMap m = groundMap();
-    put(m, 10, 28, "+#"); // a ledge at the top right (stand at y 321), its ladder in column 28
-    for (int r = 11; r <= 18; ++r) put(m, r, 28, "H");
     struct Case {
-        float heroX;
+        const char* what;
+        float tapX, tapY;
         int found;
     };
-    // (900 - x) / 2 steps along the ground, (321 - 33) / 2 = 144 up the ladder.
-    const Case cases[] = {{190, 1}, {188, 0}};
+    const Case cases[] = {
+        {"the top floor's far end from the ground", 700, 450, 1},
+        {"inside the walls on the top floor", 420, 450, 0},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.heroX);
-        GameScene* g = loadMap(m, {{"hero", c.heroX, 33, 40, 60}});
-        ASSERT_NE(g, nullptr);
-        putHero(c.heroX, 33);
-        person->speed = 1;
-        engine::Vec2 target(900, 500);
-        EXPECT_EQ(g->findRoad(target), c.found);
-        EXPECT_EQ(target, engine::Vec2(900, 321));
+        SCOPED_TRACE(c.what);
+        g->road.clear();
+        EXPECT_EQ(tap(g, c.tapX, c.tapY), c.found);
+        auto fast = road(g);
+        g->road.clear();
+        engine::Vec2 target(c.tapX - person->width / 2, c.tapY);
+        EXPECT_EQ(literal::findRoad(*g, target), c.found) << "the plain algorithm agrees";
+        EXPECT_EQ(fast, road(g));
         if (c.found) {
-            EXPECT_EQ(g->road.size(), 499u);
+            ASSERT_GT(fast.size(), 500u);
+            EXPECT_EQ(fast.back().second, 417) << "on the top floor";
         }
+    }
+}
+
+// At speed 1 (steps of 2) a straight walk along the ground is expanded node
+// by node, one expansion per node plus the start: a path of
+// kMaxRoadExpansions - 1 steps takes exactly the bound, one step more is refused.
+TEST_F(PathFindingTest, TheBoundIsExactlyTheMostExpansions) {
+    const int bound = GameScene::kMaxRoadExpansions;
+    TextMap m;
+    const int columns = (2 * bound + 200) / 32;
+    m.rows.assign(19, std::string(static_cast<size_t>(columns), '.'));
+    m.rows.push_back(std::string(static_cast<size_t>(columns), '#'));
+    GameScene* g = loadMap(m, {{"hero", 40, 33, 40, 60}});
+    ASSERT_NE(g, nullptr);
+    struct Case {
+        int steps;
+        int found;
+    };
+    for (const Case& c : {Case{bound - 1, 1}, Case{bound, 0}}) {
+        SCOPED_TRACE(c.steps);
+        putHero(40, 33);
+        person->speed = 1;
+        g->road.clear();
+        engine::Vec2 target(static_cast<float>(40 + 2 * c.steps), 50);
+        EXPECT_EQ(g->findRoad(target), c.found);
+        EXPECT_EQ(target.y, 33);
+        EXPECT_EQ(g->road.size(), c.found ? static_cast<size_t>(c.steps) : 0u);
+    }
+}
+
+// The goal must be at or above the target: climbing at a step that does not
+// divide the tile height passes a height just below the platform's surface
+// (y 289) within one step of it, and goes on to the first height above it.
+TEST_F(PathFindingTest, AtAnyStepThePathEndsOnThePlatformNotInIt) {
+    struct Case {
+        float speed; // step speed + 1; ladder heights are 33 + k * step
+        float lastY;
+    };
+    const Case cases[] = {
+        {3, 289}, // 33 + 64 * 4
+        {4, 293}, // passes 288
+        {5, 291}, // passes 285
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.speed);
+        GameScene* g = loadEdge(384, 33); // at the foot of the ladder of column 12
+        ASSERT_NE(g, nullptr);
+        person->speed = c.speed;
+        engine::Vec2 target(384, 300);
+        ASSERT_EQ(g->findRoad(target), 1);
+        EXPECT_EQ(target.y, 289);
+        auto path = road(g);
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(path.back(), std::make_pair(384.0f, c.lastY));
         GameScene::pGame->ReleaseAll();
         clearLists();
     }
@@ -227,6 +276,7 @@ TEST_F(PathFindingTest, TheBoundIsExactly500Expansions) {
 struct Generated {
     TextMap map;
     float heroX, heroY;
+    std::vector<engine::Vec2> ladderTops; // just above a ladder ending in a floor cell
 };
 
 // Random floors with gaps and ladders between them, over a ground that has
@@ -255,6 +305,8 @@ Generated generate(std::mt19937& rng) {
         int col = pick(0, 29), top = pick(2, 16), bottom = pick(top + 1, 18);
         for (int r = top; r <= bottom; ++r) m.rows[r][col] = m.rows[r][col] == '#' ? '+' : 'H';
         if (rng() % 2 && m.rows[top][col] == 'H') m.rows[top][col] = '+';
+        if (m.rows[top][col] == '+')
+            g.ladderTops.emplace_back(static_cast<float>(col * m.tilew + 2), static_cast<float>(m.height() - m.tileh * top + 8));
     }
     // Stand the hero on the ground or on a floor (free cells over a floor cell).
     auto solid = [&](int r, int c) { return m.rows[r][c] == '#' || m.rows[r][c] == '+'; };
@@ -294,7 +346,7 @@ Answer answer(GameScene* g, engine::Vec2 target, bool literalOne) {
 
 TEST_F(PathFindingTest, SameNodesAsThePlainListAlgorithm) {
     std::mt19937 rng(20240611);
-    int maps = 120, searches = 0, foundCount = 0, withFall = 0;
+    int maps = 360, searches = 0, foundCount = 0, withFall = 0;
     for (int i = 0; i < maps; ++i) {
         Generated gen = generate(rng);
         GameScene* g = loadMap(gen.map, {{"hero", gen.heroX, gen.heroY, 40, 60}});
@@ -307,9 +359,12 @@ TEST_F(PathFindingTest, SameNodesAsThePlainListAlgorithm) {
         person->controlled = (i % 9 == 4) ? kCook : 0;
         if (i % 5 == 2) barrier(g, kTwoGate, static_cast<float>(rng() % 900), static_cast<float>(rng() % 600));
         if (i % 5 == 3) barrier(g, kWoodBox, static_cast<float>(rng() % 900), static_cast<float>(rng() % 600));
+        // Random targets, and one at the top of a ladder: the climb's heights
+        // meet the floor's surface exactly only at some steps.
         for (int t = 0; t < 5; ++t) {
             engine::Vec2 target(static_cast<float>(static_cast<int>(rng() % 1000) - 20),
                                 static_cast<float>(rng() % 660));
+            if (t == 4 && !gen.ladderTops.empty()) target = gen.ladderTops[rng() % gen.ladderTops.size()];
             SCOPED_TRACE(testing::Message() << "map " << i << " target " << target.x << "," << target.y);
             g->road.clear();
             Answer fast = answer(g, target, false);
@@ -336,6 +391,34 @@ TEST_F(PathFindingTest, SameNodesAsThePlainListAlgorithm) {
     EXPECT_LT(foundCount, searches) << "some searches fail";
     EXPECT_GT(foundCount, searches / 5);
     EXPECT_GT(withFall, 5);
+}
+
+// Costs beyond what any ordinary map reaches (over 65536: a map 2250 tiles
+// wide, crossed in steps of 30) are ordered the same way too.
+TEST_F(PathFindingTest, FarBeyondOrdinaryCostsTheSameNodes) {
+    TextMap m;
+    m.rows.assign(19, std::string(2250, '.'));
+    m.rows.push_back(std::string(2250, '#'));
+    put(m, 19, 900, ".");  // a gap narrower than the hero
+    put(m, 16, 600, std::string(300, '#')); // a floor to pass under
+    // A block of ladders up to a floor near the far end: the tie-breaks
+    // choose where the hero climbs.
+    put(m, 14, 2150, std::string(12, '+'));
+    for (int r = 15; r <= 18; ++r) put(m, r, 2150, std::string(12, 'H'));
+    GameScene* g = loadMap(m, {{"hero", 100, 33, 40, 60}});
+    ASSERT_NE(g, nullptr);
+    for (engine::Vec2 target : {engine::Vec2(71000, 50), engine::Vec2(69000, 400), engine::Vec2(69100, 300)}) {
+        SCOPED_TRACE(target.x);
+        putHero(100, 33);
+        person->speed = 29;
+        g->road.clear();
+        Answer fast = answer(g, target, false);
+        g->road.clear();
+        Answer plain = answer(g, target, true);
+        ASSERT_EQ(fast.found, 1);
+        EXPECT_EQ(fast.nodes, plain.nodes);
+        EXPECT_GT(std::get<2>(fast.nodes.back()), 65536u) << "fcost";
+    }
 }
 
 } // namespace

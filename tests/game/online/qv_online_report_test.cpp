@@ -51,6 +51,8 @@ TEST_F(OnlineReportTest, SessionsStayPendingUnlessTheAnswerIsZero) {
         {"not JSON", "oops", 200, "answer is not JSON"},
         {"empty object", "{}", 200, "answer is empty"},
         {"error status", R"({"c":0})", 500, "检测不到网络!"},
+        {"longer than the limit",
+         R"({"c":0)" + std::string(QVHttpExcute::kMaxAnswerBytes, ' ') + "}", 200, "refused unread"},
     };
     storeRegistered("u-1", "1|2");
     for (const auto& c : cases) {

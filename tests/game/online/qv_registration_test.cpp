@@ -69,7 +69,7 @@ TEST_F(RegistrationTest, AnswersThatDoNotRegister) {
         {"empty body", "", "answer is not JSON", false},
         {"not JSON", "<html>busy</html>", "answer is not JSON", false},
         {"trailing garbage", R"({"c":0,"uuid":"u-9"} and more)", "answer is not JSON", false},
-        {"nested past the reader's limit", std::string(5000, '['), "answer is not JSON", false},
+        {"nested past the reader's limit", std::string(QVHttpExcute::kMaxAnswerBytes, '['), "answer is not JSON", false},
         {"empty object", "{}", "answer is empty", false},
         {"empty array", "[]", "answer is empty", false},
         {"null", "null", "answer is empty", false},
@@ -97,6 +97,87 @@ TEST_F(RegistrationTest, AnswersThatDoNotRegister) {
     }
     EXPECT_EQ(serviceRequests().size(), std::size(cases));
     EXPECT_TRUE(failures_.empty());
+}
+
+// A registration answer that stores "u-5", padded with spaces to `bytes`.
+std::string registrationOfLength(size_t bytes) {
+    std::string text = R"({"c":0,"uuid":"u-5"})";
+    text.insert(text.size() - 1, bytes - text.size(), ' ');
+    return text;
+}
+
+// An answer longer than the limit is neither parsed nor logged: it fails
+// like a server error, whether the transport stopped reading it (its length
+// is announced, so it is not even buffered) or a response holds it whole.
+TEST_F(RegistrationTest, AnswersOverTheLengthLimitFailUnread) {
+    struct Case {
+        const char* name;
+        size_t bytes;
+        bool throughTheTransport;
+        bool registers;
+    };
+    const size_t limit = QVHttpExcute::kMaxAnswerBytes;
+    const Case cases[] = {
+        {"at the limit", limit, true, true},
+        {"one byte over", limit + 1, true, false},
+        {"tens of megabytes", 20u << 20, true, false},
+        {"one byte over, handed over whole", limit + 1, false, false},
+    };
+    storeRegistered("", "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = registrationOfLength(c.bytes);
+        ASSERT_EQ(body.size(), c.bytes);
+        QVDictionary::create()->setUUID("");
+        log_.clear();
+        failures_.clear();
+        if (c.throughTheTransport) {
+            answerRegistration(body);
+            QVGameManager::shareQVGameManager()->registWithUUID();
+            settle();
+        } else {
+            engine::HttpResponse response;
+            response.succeeded = true;
+            response.status = 200;
+            response.body.assign(body.begin(), body.end());
+            QVHttpExcute::shareQVHttpExcute()->httpCallBackRegister(response);
+        }
+        if (c.registers) {
+            EXPECT_EQ(QVDictionary::create()->getUUID(), "u-5");
+            EXPECT_TRUE(failures_.empty());
+            continue;
+        }
+        EXPECT_EQ(QVDictionary::create()->getUUID(), "");
+        EXPECT_THAT(failures_, ElementsAre(QVData::kServerError));
+        EXPECT_EQ(log_.count("refused unread"), 1);
+        EXPECT_EQ(log_.count("服务器报错!"), 1);
+        EXPECT_FALSE(log_.contains("ResponeData:"));
+    }
+}
+
+// Answers nest no deeper than the reader follows; one level more is not
+// read (and does not crash), however long the answer.
+TEST_F(RegistrationTest, NestingBeyondTheDepthLimitIsNotRead) {
+    auto nested = [](int depth) {
+        // The answer object is the first level.
+        return R"({"c":0,"uuid":"u-6","x":)" + std::string(static_cast<size_t>(depth - 1), '[') +
+               std::string(static_cast<size_t>(depth - 1), ']') + "}";
+    };
+    struct Case {
+        int depth;
+        bool registers;
+    };
+    storeRegistered("", "");
+    for (const Case& c : {Case{QVHttpExcute::kMaxAnswerDepth, true}, Case{QVHttpExcute::kMaxAnswerDepth + 1, false}}) {
+        SCOPED_TRACE(c.depth);
+        QVDictionary::create()->setUUID("");
+        answerRegistration(nested(c.depth));
+        log_.clear();
+        QVGameManager::shareQVGameManager()->registWithUUID();
+        settle();
+        EXPECT_EQ(QVDictionary::create()->getUUID(), c.registers ? "u-6" : "");
+        EXPECT_EQ(log_.count("answer is not JSON"), c.registers ? 0 : 1);
+    }
 }
 
 TEST_F(RegistrationTest, RefusedConnectionAndErrorStatusPostServerError) {
