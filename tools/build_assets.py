@@ -212,8 +212,7 @@ def paint_tilesets(src):
     """Redraws the tile-set pictures under assets/levels/ (sources that the
     Tiled editor opens beside the maps)."""
     lv = Path(src) / "levels"
-    for rel, args in (("tiles.png", {"which": "terrain"}), ("maptip/maptip1.png", {"which": "hint"}),
-                      ("maptip/maptip1_4_2.png", {"which": "hint", "second": True})):
+    for rel, args in tiles.TILESET_PICTURES:
         img = tiles.paint_tiles(args, None, 0, 0, 0).result()
         path = lv / rel
         path.parent.mkdir(parents=True, exist_ok=True)

@@ -8,14 +8,23 @@
 #include "game/actors/e_enemy.h"
 #include "game/actors/e_maidservant.h"
 #include "game/actors/e_scarecrow.h"
+#include "game/actors/grandpa.h"
 #include "game/actors/hero.h"
+#include "game/actors/small_bird.h"
 #include "game/mechanisms/door_inside.h"
 #include "game/mechanisms/e_bed.h"
+#include "game/mechanisms/e_branch.h"
+#include "game/mechanisms/e_chunk.h"
+#include "game/mechanisms/e_chunk_grass.h"
+#include "game/mechanisms/e_chunk_shadow.h"
 #include "game/mechanisms/e_gate.h"
+#include "game/mechanisms/e_grass.h"
 #include "game/mechanisms/e_key.h"
 #include "game/mechanisms/e_ladder.h"
+#include "game/mechanisms/e_light.h"
 #include "game/mechanisms/e_rift.h"
 #include "game/mechanisms/e_scarecrow_shadow.h"
+#include "game/mechanisms/e_shadow.h"
 #include "game/mechanisms/e_trampoline.h"
 #include "game/mechanisms/e_tread.h"
 #include "game/mechanisms/e_wall_rift.h"
@@ -38,7 +47,7 @@ KindEntry roleKinds[] = {
     {"maidservant", "eMaidservant", makeKind<eMaidservant>, readEnemyProps, kEnemy},
     {"butcher", "eButcher", makeKind<eButcher>, readEnemyProps, kEnemy},
     {"cook", "eCook", makeKind<eCook>, readEnemyProps, kEnemy},
-    {"bird", "SmallBird", nullptr, nullptr, kPositionOnly},
+    {"bird", "SmallBird", makeKind<SmallBird>, nullptr, kPositionOnly},
     {"door", "DoorInside", makeKind<DoorInside>, nullptr, kPositionOnly},
     {"key", "eKey", makeKind<eKey>, nullptr, kItem},
     {"hammer", "eHammer", nullptr, nullptr, kItem},         // reads "istriggermove"
@@ -57,7 +66,7 @@ KindEntry roleKinds[] = {
     {"woodbox", "eWoodBox", makeKind<eWoodBox>, nullptr, kReadsCommon | kBarrierFirst},
     {"bed", "eBed", makeKind<eBed>, readBedProps, kReadsCommon},
     {"trampoline", "eTrampoline", makeKind<eTrampoline>, nullptr, kPositionOnly},
-    {"shadow", "eShadow", nullptr, nullptr, kPositionOnly},
+    {"shadow", "eShadow", makeKind<eShadow>, nullptr, kPositionOnly},
     {"onetread", "eOneTread", makeKind<eOneTread>, readTreadProps, kBarrier},
     {"twotread", "eTwoTread", makeKind<eTwoTread>, readTreadProps, kBarrier},
     {"threetread", "eThreeTread", makeKind<eThreeTread>, readTreadProps, kBarrier},
@@ -70,24 +79,24 @@ KindEntry roleKinds[] = {
 
 // The "decorate" group.
 KindEntry decorKinds[] = {
-    {"grass", "eGrass", nullptr, nullptr, kWorldId},
-    {"chunk", "eChunk", nullptr, nullptr, kPositionOnly},
-    {"chunkgrass1", "eChunkGrass1", nullptr, nullptr, kPositionOnly},
-    {"chunkgrass2", "eChunkGrass2", nullptr, nullptr, kPositionOnly},
-    {"chunkgrass3", "eChunkGrass3", nullptr, nullptr, kPositionOnly},
-    {"chunkgrass4", "eChunkGrass4", nullptr, nullptr, kPositionOnly},
-    {"chunkgrass5", "eChunkGrass5", nullptr, nullptr, kPositionOnly},
-    {"chunkgrass6", "eChunkGrass6", nullptr, nullptr, kPositionOnly},
-    {"chunkgrass7", "eChunkGrass7", nullptr, nullptr, kPositionOnly},
-    {"chunkshadow", "eChunkShadow", nullptr, nullptr, kPositionOnly},
-    {"branch", "eBranch", nullptr, nullptr, kWorldId}, // reads "flip"
-    {"light", "eLight", nullptr, nullptr, kWorldId},
+    {"grass", "eGrass", makeKind<eGrass>, nullptr, kWorldId},
+    {"chunk", "eChunk", makeKind<eChunk>, nullptr, kPositionOnly},
+    {"chunkgrass1", "eChunkGrass1", makeKind<eChunkGrass1>, nullptr, kPositionOnly},
+    {"chunkgrass2", "eChunkGrass2", makeKind<eChunkGrass2>, nullptr, kPositionOnly},
+    {"chunkgrass3", "eChunkGrass3", makeKind<eChunkGrass3>, nullptr, kPositionOnly},
+    {"chunkgrass4", "eChunkGrass4", makeKind<eChunkGrass4>, nullptr, kPositionOnly},
+    {"chunkgrass5", "eChunkGrass5", makeKind<eChunkGrass5>, nullptr, kPositionOnly},
+    {"chunkgrass6", "eChunkGrass6", makeKind<eChunkGrass6>, nullptr, kPositionOnly},
+    {"chunkgrass7", "eChunkGrass7", makeKind<eChunkGrass7>, nullptr, kPositionOnly},
+    {"chunkshadow", "eChunkShadow", makeKind<eChunkShadow>, nullptr, kPositionOnly},
+    {"branch", "eBranch", makeKind<eBranch>, readBranchProps, kWorldId}, // reads "flip"
+    {"light", "eLight", makeKind<eLight>, nullptr, kWorldId},
 };
 
 // Kinds made by code, never from the map.
 KindEntry codeKinds[] = {
     {"triangle", "Triangle", makeKind<Triangle>, nullptr, kPositionOnly}, // the door's triangle frame
-    {"grandpa", "Grandpa", nullptr, nullptr, kPositionOnly},
+    {"grandpa", "Grandpa", makeKind<Grandpa>, nullptr, kPositionOnly},
     {"ladder", "eLadder", makeKind<eLadder>, nullptr, kPositionOnly},    // grown by trigger 12312
 };
 

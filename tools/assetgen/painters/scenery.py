@@ -1,7 +1,12 @@
 """Level decorations and the big background pictures.
 
 World colours (index 1..6): meadow green, deep forest, golden field,
-frosty blue, autumn red, violet night.
+frosty blue, autumn red, violet night. Besides its colours each world has
+its own touch, so that its grass, branches and lights tell it at a glance:
+flowers in the meadow, hanging moss in the forest, ripe ears in the field,
+snow and icicles in the frost, falling leaves in autumn, glowing buds at
+night; the lights are a sunny haze, a firefly, pollen, a frost star, an
+ember and the moon.
 """
 
 import math
@@ -35,7 +40,29 @@ def grass(w, h, world):
     for x, top, lean in blades[::3]:
         c.poly([(x - 1.2, h - 1), (x + lean * 0.8, h - 1 - top * 0.7), (x + 1.2, h - 1)], shade(col, 1.3),
                outline=None)
+    _grass_touch(c, blades, h, world, rnd)
     return c
+
+
+def _grass_touch(c, blades, h, world, rnd):
+    """The world's own touch on a strip of grass."""
+    tips = [(x + lean, h - 1 - top) for x, top, lean in blades]
+    if world == 1:  # meadow flowers
+        for x, y in tips[2::7]:
+            c.circle(x, y + 1, 2.2, (250, 240, 120), ow=0.5)
+    elif world == 3:  # ripe ears of corn
+        for x, y in tips[1::4]:
+            c.ellipse(x, y + 2.5, 1.6, 3.2, (240, 200, 90), ow=0.5)
+    elif world == 4:  # snow on the tips
+        for x, y in tips[::2]:
+            c.circle(x, y + 1, 1.8, (255, 255, 255), outline=None)
+    elif world == 5:  # a fallen leaf or two
+        for x, y in tips[3::9]:
+            c.ellipse(x, h - 3, 3, 1.8, (230, 150, 40), ow=0.5)
+    elif world == 6:  # glowing buds
+        for x, y in tips[1::5]:
+            c.glow(x, y + 1, 4, (255, 220, 255, 255), strength=1.0, steps=4)
+            c.circle(x, y + 1, 1.2, (255, 240, 255), outline=None)
 
 
 def stone(w, h, kind):
@@ -67,24 +94,83 @@ def tuft(w, h, n):
 
 
 def branch(w, h, world):
+    """A branch hanging from its top edge. The first world's levels show
+    only the lower half of the picture, so there the whole branch is drawn
+    into that half (a shorter sprig)."""
     c = Canvas(w, h)
     wood = (110, 76, 46)
     leaf = WORLD[world]["grass"]
     rnd = random.Random(f"branch{world}")
-    c.limb([(0, 6), (w * 0.4, h * 0.25), (w * 0.8, h * 0.4), (w - 4, h * 0.7)], 5, wood)
-    c.limb([(w * 0.4, h * 0.25), (w * 0.5, h * 0.7)], 3, wood)
+    top, k = (h / 2, 0.5) if world == 1 else (0, 1.0)
+
+    def at(fx, fy):
+        return (w * fx, top + h * fy * k)
+
+    c.limb([(0, top + 6 * k), at(0.4, 0.25), at(0.8, 0.4), (w - 4, top + h * 0.7 * k)], 5 if k == 1 else 4, wood)
+    c.limb([at(0.4, 0.25), at(0.5, 0.7)], 3, wood)
     for j in range(14):
         t = j / 13
         x = w * (0.1 + 0.85 * t) + rnd.uniform(-6, 6)
-        y = h * (0.15 + 0.6 * t) + rnd.uniform(-4, 14)
-        c.ellipse(x, y, 7, 4.5, mix(leaf, (255, 255, 255), rnd.uniform(0, 0.25)), ow=0.8)
+        y = top + (h * (0.15 + 0.6 * t) + rnd.uniform(-4, 14)) * k
+        c.ellipse(x, y, 7, 4.5 if k == 1 else 3.6, mix(leaf, (255, 255, 255), rnd.uniform(0, 0.25)), ow=0.8)
+    _branch_touch(c, w, h, world, rnd)
     return c
+
+
+def _branch_touch(c, w, h, world, rnd):
+    """The world's own touch on a hanging branch."""
+    if world == 2:  # strands of moss
+        for j in range(4):
+            x = w * (0.25 + 0.18 * j)
+            top = h * (0.3 + 0.12 * j)
+            c.line([(x, top), (x + rnd.uniform(-3, 3), min(h - 2, top + rnd.uniform(14, 26)))], (70, 110, 60), 1.6)
+    elif world == 3:  # blossoms
+        for j in range(4):
+            c.star(w * (0.2 + 0.2 * j), h * (0.2 + 0.14 * j), 4, 2, (255, 250, 230), ow=0.5)
+    elif world == 4:  # snow on the limb, icicles below
+        c.limb([(2, 4), (w * 0.4, h * 0.22), (w * 0.8, h * 0.37)], 2.5, (255, 255, 255), outline=None)
+        for j in range(5):
+            x = w * (0.15 + 0.16 * j)
+            y = h * (0.2 + 0.15 * j)
+            c.poly([(x - 2, y), (x + 2, y), (x, min(h - 1, y + rnd.uniform(8, 14)))], (220, 240, 255), ow=0.5)
+    elif world == 5:  # leaves falling away
+        for j in range(3):
+            c.ellipse(w * (0.3 + 0.25 * j), h - 8 - 6 * j, 4, 2.5, (230, 150, 40), ow=0.6)
+    elif world == 6:  # glowing berries
+        for j in range(5):
+            x, y = w * (0.2 + 0.15 * j), h * (0.35 + 0.1 * j)
+            c.glow(x, y, 6, (255, 230, 130, 255), strength=1.0, steps=4)
+            c.circle(x, y, 2, (255, 240, 170), ow=0.5)
 
 
 def forelight(w, h, world):
     c = Canvas(w, h, ss=2)
     col = WORLD[world]["light"]
-    c.glow(w / 2, h / 2, min(w, h) / 2 - 1, (*col, 255), strength=1.0, steps=16)
+    r = min(w, h) / 2 - 1
+    cx, cy = w / 2, h / 2
+    c.glow(cx, cy, r, (*col, 255), strength=1.0, steps=16)
+    core = shade(col, 1.5)
+    if world == 1:  # a sunny haze with soft rays
+        for k in range(8):
+            a = k * TAU / 8
+            c.line([(cx + math.cos(a) * r * 0.2, cy + math.sin(a) * r * 0.2),
+                    (cx + math.cos(a) * r * 0.55, cy + math.sin(a) * r * 0.55)], (255, 248, 215, 120), 3)
+    elif world == 2:  # a firefly
+        c.glow(cx, cy, r * 0.3, (*core[:3], 255), strength=1.0, steps=6)
+        c.circle(cx, cy, r * 0.06, (250, 255, 200), outline=None)
+    elif world == 3:  # a drifting puff of pollen
+        rnd = random.Random("pollen")
+        for _ in range(9):
+            c.circle(cx + rnd.uniform(-r, r) * 0.4, cy + rnd.uniform(-r, r) * 0.4, 2.4, (*core[:3], 200),
+                     outline=None)
+    elif world == 4:  # a frost star
+        c.star(cx, cy, r * 0.45, r * 0.1, (*core[:3], 170), points=6, rot=-90, outline=None)
+    elif world == 5:  # a drifting ember
+        c.glow(cx, cy, r * 0.35, (255, 200, 120, 255), strength=1.0, steps=6)
+        c.circle(cx, cy, r * 0.08, (255, 235, 180), outline=None)
+    elif world == 6:  # the moon
+        c.circle(cx, cy, r * 0.32, (240, 230, 255, 230), outline=None)
+        c.circle(cx + r * 0.14, cy - r * 0.08, r * 0.28, (*shade(col, 0.7)[:3], 150), outline=None)
     return c
 
 

@@ -6,8 +6,13 @@ Terrain (tiles.png, 32 x 32 tiles, 8 columns x 3 rows, local ids row by row):
   8 ladder         9 ladder left    10 ladder right   11 ladder top
  12 door glow     13 door top       14 back wall dark 15 back window
  16..23 back-wall variants for the drawn-only layer "back"
-Floors are warm grey stone with a green or light top, ladders are yellow
-wooden rails, the door area glows violet: the three read apart at a glance.
+Floors are stone with a grassy or light top, ladders are wooden rails, the
+door area glows: the three read apart at a glance. Each world has its own
+set in its own colours (WORLD_TILES): tiles.png for world 1, tiles2.png ...
+tiles6.png for worlds 2 to 6 (mossy forest stone, sandstone under golden
+grass, frosted stone under snow, russet stone under autumn leaves, violet
+night stone), with the same layout and ids, so a map changes world by
+naming another tile set.
 
 Hint signs (maptip/maptip1.png and its swap picture maptip/maptip1_4_2.png,
 same size and grid): a board of 4 x 2 tiles showing a hint; the game swaps
@@ -17,11 +22,30 @@ the layer's picture to show the second hint.
 from ..draw import OUTLINE, Canvas, mix, shade
 
 T = 32
-STONE = (150, 136, 120)
-GRASS = (96, 176, 70)
-WOOD = (190, 140, 70)
-DOOR = (160, 90, 230)
-BACK = (88, 78, 76)
+
+# Per world: floor stone, its top, the light stone top, ladder wood, plank
+# floor, brick wall, back wall, window sky and door glow; the lines between
+# planks and bricks and the nails are darker shades unless given.
+WORLD_TILES = {
+    1: {"stone": (150, 136, 120), "top": (96, 176, 70), "stonetop": (200, 190, 170), "wood": (190, 140, 70),
+        "planks": (170, 112, 60), "brick": (140, 70, 56), "back": (88, 78, 76), "sky": (150, 200, 240),
+        "door": (160, 90, 230), "doorback": (60, 30, 90), "plankline": (120, 76, 40), "nail": (100, 60, 30), "brickline": (100, 50, 40)},
+    2: {"stone": (104, 114, 92), "top": (50, 120, 60), "stonetop": (130, 150, 110), "wood": (150, 100, 60),
+        "planks": (120, 84, 50), "brick": (84, 96, 64), "back": (50, 62, 50), "sky": (110, 160, 150),
+        "door": (120, 220, 140)},
+    3: {"stone": (196, 164, 112), "top": (206, 184, 62), "stonetop": (232, 212, 160), "wood": (214, 160, 80),
+        "planks": (190, 130, 70), "brick": (176, 112, 70), "back": (132, 102, 72), "sky": (240, 210, 150),
+        "door": (250, 150, 60)},
+    4: {"stone": (146, 162, 190), "top": (240, 248, 255), "stonetop": (214, 230, 248), "wood": (168, 150, 132),
+        "planks": (140, 132, 134), "brick": (100, 122, 152), "back": (70, 84, 112), "sky": (200, 225, 245),
+        "door": (120, 200, 255)},
+    5: {"stone": (150, 108, 88), "top": (204, 100, 46), "stonetop": (214, 162, 120), "wood": (172, 110, 58),
+        "planks": (150, 90, 50), "brick": (150, 68, 50), "back": (82, 56, 48), "sky": (230, 170, 130),
+        "door": (250, 90, 70)},
+    6: {"stone": (90, 80, 122), "top": (136, 84, 178), "stonetop": (150, 132, 192), "wood": (132, 100, 142),
+        "planks": (100, 70, 112), "brick": (80, 60, 112), "back": (40, 34, 62), "sky": (60, 50, 100),
+        "door": (250, 210, 100)},
+}
 
 
 def _stone_block(c, x, y, col, top=None):
@@ -38,7 +62,8 @@ def _stone_block(c, x, y, col, top=None):
         c.line([(x, y + 0.8), (x + T, y + 0.8)], shade(top, 1.3), 1.4)
 
 
-def _ladder(c, x, y, rails="both", top=False):
+def _ladder(c, x, y, rails="both", top=False, wood=(190, 140, 70)):
+    WOOD = wood
     if rails in ("both", "left"):
         c.limb([(x + 5, y - 1), (x + 5, y + T + 1)], 4, WOOD, ow=0.8)
     if rails in ("both", "right"):
@@ -52,7 +77,9 @@ def _ladder(c, x, y, rails="both", top=False):
             c.arc(xx, y + 4, 4, 4, 180, 360, shade(WOOD, 0.6), 2)
 
 
-def terrain():
+def terrain(world=1):
+    p = WORLD_TILES[world]
+    STONE, GRASS, WOOD, DOOR, BACK = p["stone"], p["top"], p["wood"], p["door"], p["back"]
     cols, rows = 8, 3
     c = Canvas(cols * T, rows * T, ss=2)
     c.ow = 0.8
@@ -61,39 +88,42 @@ def terrain():
         return (i % cols) * T, (i // cols) * T
 
     x, y = cell(0); _stone_block(c, x, y, STONE, top=GRASS)
-    x, y = cell(1); _stone_block(c, x, y, STONE, top=(200, 190, 170))
+    x, y = cell(1); _stone_block(c, x, y, STONE, top=p["stonetop"])
     x, y = cell(2); _stone_block(c, x, y, shade(STONE, 0.9))
     x, y = cell(3)
-    c.rect(x, y, x + T, y + T, (170, 112, 60), outline=None)
+    planks = p["planks"]
+    c.rect(x, y, x + T, y + T, planks, outline=None)
     for j in range(4):
-        c.line([(x, y + j * 8), (x + T, y + j * 8)], (120, 76, 40), 1.2)
-        c.circle(x + (6 if j % 2 else 24), y + j * 8 + 4, 1, (100, 60, 30), outline=None)
+        c.line([(x, y + j * 8), (x + T, y + j * 8)], p.get("plankline", shade(planks, 0.7)), 1.2)
+        c.circle(x + (6 if j % 2 else 24), y + j * 8 + 4, 1, p.get("nail", shade(planks, 0.6)), outline=None)
     x, y = cell(4); _stone_block(c, x, y, STONE, top=GRASS)
     c.rect(x, y, x + 3, y + T, shade(STONE, 0.6), outline=None)
     x, y = cell(5); _stone_block(c, x, y, STONE, top=GRASS)
     c.rect(x + T - 3, y, x + T, y + T, shade(STONE, 0.6), outline=None)
     x, y = cell(6); c.rect(x, y, x + T, y + T, shade(STONE, 0.55), outline=None)
     x, y = cell(7)
-    c.rect(x, y, x + T, y + T, (140, 70, 56), outline=None)
+    brick, brickline = p["brick"], p.get("brickline", shade(p["brick"], 0.72))
+    c.rect(x, y, x + T, y + T, brick, outline=None)
     for j in range(4):
-        c.line([(x, y + j * 8), (x + T, y + j * 8)], (100, 50, 40), 1.2)
+        c.line([(x, y + j * 8), (x + T, y + j * 8)], brickline, 1.2)
         off = 8 if j % 2 else 0
-        c.line([(x + off + 8, y + j * 8), (x + off + 8, y + j * 8 + 8)], (100, 50, 40), 1.2)
-    x, y = cell(8); _ladder(c, x, y, "both")
-    x, y = cell(9); _ladder(c, x, y, "left")
-    x, y = cell(10); _ladder(c, x, y, "right")
-    x, y = cell(11); _ladder(c, x, y, "both", top=True)
+        c.line([(x + off + 8, y + j * 8), (x + off + 8, y + j * 8 + 8)], brickline, 1.2)
+    x, y = cell(8); _ladder(c, x, y, "both", wood=WOOD)
+    x, y = cell(9); _ladder(c, x, y, "left", wood=WOOD)
+    x, y = cell(10); _ladder(c, x, y, "right", wood=WOOD)
+    x, y = cell(11); _ladder(c, x, y, "both", top=True, wood=WOOD)
+    doorback = (*p.get("doorback", shade(DOOR, 0.38)[:3]), 200)
     x, y = cell(12)
-    c.rect(x, y, x + T, y + T, (60, 30, 90, 200), outline=None)
+    c.rect(x, y, x + T, y + T, doorback, outline=None)
     c.glow(x + T / 2, y + T / 2, T * 0.55, (*DOOR, 255), strength=1.0)
     x, y = cell(13)
-    c.rect(x, y + T / 2, x + T, y + T, (60, 30, 90, 200), outline=None)
-    c.d.pieslice(c._box(x, y, x + T, y + T), 180, 360, fill=(60, 30, 90, 200))
+    c.rect(x, y + T / 2, x + T, y + T, doorback, outline=None)
+    c.d.pieslice(c._box(x, y, x + T, y + T), 180, 360, fill=doorback)
     c.glow(x + T / 2, y + T * 0.7, T * 0.5, (*DOOR, 255), strength=0.9)
     x, y = cell(14); c.rect(x, y, x + T, y + T, shade(BACK, 0.8), outline=None)
     x, y = cell(15)
     c.rect(x, y, x + T, y + T, BACK, outline=None)
-    c.rect(x + 6, y + 6, x + T - 6, y + T - 4, (150, 200, 240), outline=shade(BACK, 0.6), ow=1.5)
+    c.rect(x + 6, y + 6, x + T - 6, y + T - 4, p["sky"], outline=shade(BACK, 0.6), ow=1.5)
     c.line([(x + T / 2, y + 6), (x + T / 2, y + T - 4)], shade(BACK, 0.6), 1.5)
     for k in range(8):
         x, y = cell(16 + k)
@@ -126,10 +156,16 @@ def hint_sign(second=False):
 def paint_tiles(args, size, index, first, last):
     which = args["which"]
     if which == "terrain":
-        return terrain()
+        return terrain(args.get("world", 1))
     if which == "hint":
         return hint_sign(args.get("second", False))
     raise KeyError(which)
 
+
+# The tile-set pictures under assets/levels/ that --paint-tilesets redraws.
+TILESET_PICTURES = ([("tiles.png", {"which": "terrain"})]
+                    + [(f"tiles{w}.png", {"which": "terrain", "world": w}) for w in range(2, 7)]
+                    + [("maptip/maptip1.png", {"which": "hint"}),
+                       ("maptip/maptip1_4_2.png", {"which": "hint", "second": True})])
 
 PAINTERS = {"tiles": paint_tiles}
