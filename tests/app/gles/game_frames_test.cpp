@@ -51,8 +51,10 @@ TEST(GameFrames, LevelOneDrawsTheSameWithBothRenderers) {
         glestest::Pixels sdl = both.frame(both.sdl(), draw, window, director().clearColor());
         glestest::Pixels gles = both.frame(both.gles(), draw, window, director().clearColor());
         // As in the engine scenes: turned pictures and pictures at half
-        // pixels may differ here and there (a fraction of a percent).
-        const glestest::Allowance allow{3, 960 * 640 / 400};
+        // pixels may differ here and there (a fraction of a percent). Half
+        // transparent pictures (the stones' shadows) blend with SDL's 8-bit
+        // rounding, up to 4 steps from the GL result, the frame's alpha too.
+        const glestest::Allowance allow{5, 960 * 640 / 400};
         glestest::Difference d = glestest::compare(sdl, gles, allow.tolerance);
         if (d.differing > allow.pixels) {
             std::string dir = glestest::keepPictures(stop.name, sdl, gles, allow.tolerance);
