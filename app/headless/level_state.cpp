@@ -6,6 +6,7 @@
 #include "game/level/game_scene.h"
 #include "game/level/level_hero.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/overlay_report.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
 
@@ -61,6 +62,17 @@ std::string levelStateJson(int level, uint64_t frames) {
             .key("dead").value(hero->dead)
             .key("detectable").value(heroDetectable() ? 1 : 0)
             .endObject();
+    } else {
+        j.raw("null");
+    }
+    // The overlay over the level, or null.
+    j.key("overlay");
+    OverlayReport overlay = showingOverlay();
+    if (!overlay.which.empty()) {
+        j.beginObject().key("which").value(overlay.which);
+        if (overlay.which == "score")
+            j.key("stars").value(overlay.stars).key("bonus").value(overlay.bonus).key("score").value(overlay.score);
+        j.endObject();
     } else {
         j.raw("null");
     }

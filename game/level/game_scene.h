@@ -13,6 +13,8 @@
 //   path_finding.cpp        findRoad (RoadNode, road_node.h)
 //   touch_input.cpp         onTouchBegan
 //   pending_hooks.cpp       calls into parts of the game that are not built yet
+//   game/overlays/          what opens over a level: result, pause, lost-level
+//                           dialog, stamina (README.md there)
 // Main thread only.
 #pragma once
 
@@ -135,7 +137,12 @@ public:
     void ShowNewTip(int kind);                          // new-item gift overlay
     void ShowForceNotTip(engine::Vec2 point, int tip);  // forced tip, no tool
     void ShowForceTip(engine::Vec2 point, int tip);     // forced tip on a widget
-    void ShowReviveTip();                               // lost-level dialog
+    void ShowReviveTip();                               // lost-level dialog (overlay3)
+    // Menu items of the level's dialogs: tag 2 leaves a lost level for the
+    // level grid (game/overlays/revive_tip.cpp).
+    void keyMenuClicked(engine::Node* item);
+    // Redraws the stamina icons of the HUD (game/overlays/stamina.cpp).
+    void refreshTiliValue();
 
     // ---- level end (level_end.cpp) --------------------------------------------
     // Dismantles the level's runtime state before the scene is left or rebuilt.
@@ -206,4 +213,5 @@ private:
     float hudheight_ = -1;
     bool winrecorded_ = false; // this win's counters are stored
     int decided_ = 0;
+    bool leftlevel_ = false; // the lost-level dialog's button was pressed
 };
