@@ -43,6 +43,9 @@ std::string levelStateJson(int level, uint64_t frames) {
     j.beginObject()
         .key("level").value(level)
         .key("frames").value(frames)
+        // The level being played now: after a result's "continue" it is no
+        // longer the level the run started with.
+        .key("currentlevel").value(sGlobal::level)
         // A handled win has cleared ispass and the loss dialog clears isover:
         // report what the play came to.
         .key("ispass").value(sGlobal::ispass != 0 || decided == 2 ? 1 : 0)
