@@ -26,7 +26,10 @@ bool levelDecided();
 //                  "height": .., "state": .., "dead": .., "active": ..,
 //                  "visible": ..}, ...]}
 // `ispass` and `isover` must be present: verify-levels reads `ispass`
-// (non-zero or true = won) and `isover`.
+// (non-zero or true = won) and `isover`. Also: "currentlevel" (the level
+// being played, which a result's "continue" changes) and "overlay": null or
+// {"which": "score" | "pause" | "lost" | "stamina"} with, for "score",
+// "stars", "bonus" and "score".
 std::string levelStateJson(int level, uint64_t frames);
 
 } // namespace headless
