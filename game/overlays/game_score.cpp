@@ -18,6 +18,7 @@
 #include "game/level/game_scene.h"
 #include "game/level/level_start.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/mask_layer.h"
 #include "game/overlays/stamina.h"
 #include "game/shell/audio.h"
 #include "game/shell/global.h"
@@ -60,7 +61,7 @@ GameScore* GameScore::ShowScore(GameScene* scene) {
     return overlay.get();
 }
 
-GameScore::GameScore() : engine::ColorLayer({0, 0, 0, 100}) {}
+GameScore::GameScore() = default;
 
 bool GameScore::init(GameScene* scene) {
     scene_ = scene;
@@ -69,8 +70,9 @@ bool GameScore::init(GameScene* scene) {
     sGlobal::cursceneid = 9;
     engine::audio().stopAllEffects();
     engine::audio().stopMusic(false);
-    // 2.
+    // 2. Black at opacity 100 behind the result.
     setContentSize({960, 640});
+    addBackdrop(this, {0, 0, 0, 100});
     // 3.
     payFirstClearBonus();
     // 4. The fireworks.
@@ -148,7 +150,7 @@ void GameScore::burst(float x, float y) {
 }
 
 void GameScore::onEnter() {
-    engine::ColorLayer::onEnter();
+    engine::Layer::onEnter();
     setTouchPriority(-130);
     setSwallowsTouches(false);
     setTouchEnabled(true);

@@ -12,7 +12,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/gui/widget.h"
-#include "engine/scene/color_layer.h"
+#include "engine/scene/layer.h"
 
 class GameScene;
 namespace engine {
@@ -20,7 +20,7 @@ class GuiLayer;
 class ParticleSystem;
 } // namespace engine
 
-class GameScore : public engine::ColorLayer {
+class GameScore : public engine::Layer {
 public:
     enum Button { kInfo = 1, kRedo = 2, kContinue = 3 };
 

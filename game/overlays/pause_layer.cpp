@@ -10,6 +10,7 @@
 #include "game/level/game_scene.h"
 #include "game/level/level_start.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/mask_layer.h"
 #include "game/overlays/stamina.h"
 #include "game/shell/audio.h"
 #include "game/shell/global.h"
@@ -40,13 +41,14 @@ PauseLayer* PauseLayer::ShowPause(GameScene* scene) {
     return overlay.get();
 }
 
-PauseLayer::PauseLayer() : engine::ColorLayer({0, 0, 0, 100}) {}
+PauseLayer::PauseLayer() = default;
 
 bool PauseLayer::init(GameScene* scene) {
     scene_ = scene;
     setContentSize({960, 640});
     setAnchorPoint({0, 0});
     setPosition(0, 0);
+    addBackdrop(this, {0, 0, 0, 100});
     auto gui = engine::GuiLayer::create();
     gui_ = gui.get();
     gui_->setTouchPriority(-131);
@@ -74,7 +76,7 @@ bool PauseLayer::init(GameScene* scene) {
 }
 
 void PauseLayer::onEnter() {
-    engine::ColorLayer::onEnter();
+    engine::Layer::onEnter();
     setTouchPriority(-130);
     setSwallowsTouches(true);
     setTouchEnabled(true);

@@ -17,7 +17,7 @@
 
 #include "engine/core/ref.h"
 #include "engine/gui/widget.h"
-#include "engine/scene/color_layer.h"
+#include "engine/scene/layer.h"
 #include "game/overlays/level_freeze.h"
 
 class GameScene;
@@ -25,7 +25,7 @@ namespace engine {
 class GuiLayer;
 }
 
-class PauseLayer : public engine::ColorLayer {
+class PauseLayer : public engine::Layer {
 public:
     enum Button { kSound = 1, kHelp = 2, kInfo = 3, kBack = 4, kContinue = 5 };
 

@@ -5,6 +5,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/settings.h"
 #include "game/level/game_scene.h"
+#include "game/overlays/mask_layer.h"
 #include "game/overlays/stamina.h"
 #include "game/shell/global.h"
 #include "game/store/settings_keys.h"
@@ -17,11 +18,12 @@ TiliTip* TiliTip::ShowTip(GameScene* scene, bool) {
     return tip.get();
 }
 
-TiliTip::TiliTip() : engine::ColorLayer({0, 0, 0, 100}) {}
+TiliTip::TiliTip() = default;
 
 bool TiliTip::init(GameScene* scene) {
     scene_ = scene;
     setContentSize({960, 640});
+    addBackdrop(this, {0, 0, 0, 100});
     auto panel = engine::Sprite::create("tilitip.png");
     panel->setScale(1.5f);
     panel->setPosition(490, 320);
@@ -37,7 +39,7 @@ bool TiliTip::init(GameScene* scene) {
 }
 
 void TiliTip::onEnter() {
-    engine::ColorLayer::onEnter();
+    engine::Layer::onEnter();
     setTouchPriority(-1128);
     setSwallowsTouches(true);
     setTouchEnabled(true);

@@ -6,11 +6,11 @@
 #pragma once
 
 #include "engine/core/ref.h"
-#include "engine/scene/color_layer.h"
+#include "engine/scene/layer.h"
 
 class GameScene;
 
-class TiliTip : public engine::ColorLayer {
+class TiliTip : public engine::Layer {
 public:
     // Adds the introduction to the level scene at order 101 (variant: false
     // over a level). Returns it.
