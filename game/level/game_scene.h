@@ -162,7 +162,7 @@ public:
     engine::GuiLayer* uilayer = nullptr; // the HUD's widget layer
     engine::Node* overlay1 = nullptr;  // tips overlay (its child 1001 is the tip button)
     engine::Node* overlay2 = nullptr;
-    engine::Node* overlay3 = nullptr;
+    engine::Node* overlay3 = nullptr;  // the lost-level dialog, once shown
     engine::Node* overlay4 = nullptr;
     ToolTableView* toolview = nullptr;
     ToolNode* selectedtool = nullptr;  // an entry of toolnodes, or none
