@@ -78,7 +78,7 @@ TapScript parseTapScript(std::string_view text) {
         }
         if (words.size() == 2 && words[1] == "back") {
             e.kind = TapEvent::Kind::Back;
-        } else if (words[1] == "press") {
+        } else if (words.size() >= 2 && words[1] == "press") {
             if (words.size() != 3) {
                 script.errors.push_back(lineError(lineNo, "expected \"FRAME press NAME\""));
                 continue;
