@@ -8,6 +8,7 @@
 #include "game/level/game_scene.h"
 #include "game/level/level_hero.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/overlay_report.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
 
@@ -72,6 +73,9 @@ std::string levelStateJson(int level, uint64_t frames) {
     j.beginObject()
         .key("level").value(level)
         .key("frames").value(frames)
+        // The level being played now: after a result's "continue" it is no
+        // longer the level the run started with.
+        .key("currentlevel").value(sGlobal::level)
         .key("ispass").value(levelWon())
         .key("isover").value(levelLost())
         .key("scores").value(sGlobal::scores)
@@ -91,6 +95,17 @@ std::string levelStateJson(int level, uint64_t frames) {
             .key("dead").value(hero->dead)
             .key("detectable").value(heroDetectable())
             .endObject();
+    } else {
+        j.raw("null");
+    }
+    // The overlay over the level, or null.
+    j.key("overlay");
+    OverlayReport overlay = showingOverlay();
+    if (!overlay.which.empty()) {
+        j.beginObject().key("which").value(overlay.which);
+        if (overlay.which == "score")
+            j.key("stars").value(overlay.stars).key("bonus").value(overlay.bonus).key("score").value(overlay.score);
+        j.endObject();
     } else {
         j.raw("null");
     }

@@ -23,6 +23,10 @@ LevelOutcome levelOutcome();
 //    "hero": {..., "state": 7, "statename": "waiting", ...},
 //    "entities": [{"type": 38, "typename": "inner_door", ...}, ...]}
 // `ispass` and `isover` are always present: verify-levels reads them.
+// "currentlevel" is the level being played (a result's "continue" changes
+// it) and "overlay" the overlay showing, null or {"which": "score" |
+// "pause" | "lost" | "stamina"} with, for "score", "stars", "bonus" and
+// "score".
 std::string levelStateJson(int level, uint64_t frames);
 
 } // namespace headless

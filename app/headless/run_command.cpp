@@ -59,6 +59,9 @@ int runCommand(host::ArgReader& args, std::ostream& out, std::ostream& err) {
     }
     host::TapPlayer taps(script.events);
     FrameRun run = runFrames(taps, maxFrames, untilDecided ? std::function<bool()>(levelDecided) : nullptr);
+    if (const host::TapEvent* w = taps.waitingPress())
+        err << "tovel-headless run: " << tapsPath << ": line " << w->line << ": still waiting to press \"" << w->name
+            << "\" after " << run.frames << " frames\n";
     out << levelStateJson(opts.level, run.frames) << "\n";
     if (!untilDecided) return 0;
     switch (levelOutcome()) {

@@ -7,7 +7,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/director/director.h"
 #include "engine/director/input_queue.h"
+#include "engine/director/transition.h"
+#include "game/overlays/overlay_report.h"
 
 namespace host {
 namespace {
@@ -61,6 +64,10 @@ std::string shownWord(std::string_view w) {
     return out;
 }
 
+bool earlier(const TapEvent& a, const TapEvent& b) {
+    return a.section != b.section ? a.section < b.section : a.frame < b.frame;
+}
+
 std::string lineError(int line, const std::string& what) {
     return "line " + std::to_string(line) + ": " + what;
 }
@@ -79,7 +86,7 @@ TapScript parseTapScript(std::string_view text) {
         else
             ++unshown;
     };
-    int lineNo = 0;
+    int lineNo = 0, section = 0;
     size_t pos = 0;
     while (pos <= text.size()) {
         size_t end = text.find('\n', pos);
@@ -93,26 +100,38 @@ TapScript parseTapScript(std::string_view text) {
 
         TapEvent e;
         e.line = lineNo;
+        e.section = section;
         if (!parseFrame(words[0], e.frame)) {
             complain(lineNo, "frame \"" + shownWord(words[0]) + "\" is not a whole number from 1");
             continue;
         }
         if (words.size() == 2 && words[1] == "back") {
             e.kind = TapEvent::Kind::Back;
+        } else if (words.size() >= 2 && words[1] == "press") {
+            if (words.size() != 3) {
+                complain(lineNo, "expected \"FRAME press NAME\"");
+                continue;
+            }
+            e.kind = TapEvent::Kind::Press;
+            e.name = std::string(words[2]);
+            // A press comes after the lines before it; what follows counts
+            // from the press.
+            for (const TapEvent& before : script.events)
+                if (before.section == section) e.frame = std::max(e.frame, before.frame + 1);
+            ++section;
         } else if (words.size() == 3) {
             if (!parseCoordinate(words[1], e.x) || !parseCoordinate(words[2], e.y)) {
                 complain(lineNo, "X and Y must be numbers");
                 continue;
             }
         } else {
-            complain(lineNo, "expected \"FRAME X Y\" or \"FRAME back\"");
+            complain(lineNo, "expected \"FRAME X Y\", \"FRAME back\" or \"FRAME press NAME\"");
             continue;
         }
         script.events.push_back(e);
     }
     if (unshown > 0) script.errors.push_back("and " + std::to_string(unshown) + " more lines not understood");
-    std::stable_sort(script.events.begin(), script.events.end(),
-                     [](const TapEvent& a, const TapEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(script.events.begin(), script.events.end(), earlier);
     return script;
 }
 
@@ -132,22 +151,55 @@ std::string formatTapEvent(const TapEvent& e) {
     char buf[96];
     if (e.kind == TapEvent::Kind::Back)
         std::snprintf(buf, sizeof buf, "%llu back", static_cast<unsigned long long>(e.frame));
+    else if (e.kind == TapEvent::Kind::Press)
+        return std::to_string(e.frame) + " press " + e.name;
     else
         std::snprintf(buf, sizeof buf, "%llu %g %g", static_cast<unsigned long long>(e.frame), e.x, e.y);
     return buf;
 }
 
-TapPlayer::TapPlayer(std::vector<TapEvent> events) : events_(std::move(events)) {
-    std::stable_sort(events_.begin(), events_.end(),
-                     [](const TapEvent& a, const TapEvent& b) { return a.frame < b.frame; });
+TapPlayer::TapPlayer(std::vector<TapEvent> events) : events_(std::move(events)), finder_(overlayButtonPoint) {
+    std::stable_sort(events_.begin(), events_.end(), earlier);
+}
+
+bool TapPlayer::settled() const {
+    engine::Director& d = engine::director();
+    return !d.nextScene() && !dynamic_cast<engine::Transition*>(d.runningScene());
+}
+
+const TapEvent* TapPlayer::waitingPress() const {
+    if (next_ >= events_.size() || events_[next_].kind != TapEvent::Kind::Press) return nullptr;
+    return &events_[next_];
 }
 
 void TapPlayer::beforeFrame(uint64_t frame, engine::InputQueue& input) {
     for (const auto& [id, tap] : up_) input.touchEnded(id, tap.x, tap.y);
     up_.clear();
+    // After a press: its touch came up in the next frame, and the scene it
+    // asked for must be showing before the next section's frames count.
+    if (pressedAt_ != 0) {
+        if (frame < pressedAt_ + 2 || !settled()) return;
+        pressedAt_ = 0;
+        ++section_;
+        base_ = frame - 1;
+    }
     int nextId = 0;
-    while (next_ < events_.size() && events_[next_].frame <= frame) {
-        const TapEvent& e = events_[next_++];
+    while (next_ < events_.size() && events_[next_].section == section_ && base_ + events_[next_].frame <= frame) {
+        const TapEvent& e = events_[next_];
+        if (e.kind == TapEvent::Kind::Press) {
+            std::optional<engine::Vec2> at = finder_ ? finder_(e.name) : std::nullopt;
+            if (!at) return; // not showing yet: try again next frame
+            ++next_;
+            ++delivered_;
+            TapEvent tap = e;
+            tap.x = at->x;
+            tap.y = at->y;
+            input.touchBegan(nextId, tap.x, tap.y);
+            up_.emplace_back(nextId, tap);
+            pressedAt_ = frame;
+            return;
+        }
+        ++next_;
         ++delivered_;
         if (e.kind == TapEvent::Kind::Back) {
             input.backKey();
@@ -160,15 +212,20 @@ void TapPlayer::beforeFrame(uint64_t frame, engine::InputQueue& input) {
 }
 
 void TapPlayer::add(const TapEvent& e) {
-    auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e,
-                               [](const TapEvent& a, const TapEvent& b) { return a.frame < b.frame; });
+    auto at = std::upper_bound(events_.begin() + static_cast<std::ptrdiff_t>(next_), events_.end(), e, earlier);
     events_.insert(at, e);
 }
 
 uint64_t TapPlayer::lastFrame() const {
-    uint64_t last = 0;
-    for (const TapEvent& e : events_)
-        last = std::max(last, e.kind == TapEvent::Kind::Tap ? e.frame + 1 : e.frame);
+    uint64_t last = 0, base = 0;
+    int section = 0;
+    for (const TapEvent& e : events_) {
+        if (e.section != section) {
+            section = e.section;
+            base = last; // the press before came up by then
+        }
+        last = std::max(last, base + (e.kind == TapEvent::Kind::Back ? e.frame : e.frame + 1));
+    }
     return last;
 }
 

@@ -5,16 +5,25 @@
 //   # comment (also after an event)
 //   FRAME X Y     a tap at window point (X, Y): down in frame FRAME, up in the next
 //   FRAME back    the back key in frame FRAME
+//   FRAME press NAME  a tap on the overlay button NAME, in frame FRAME (at
+//                 the earliest after the lines before it) or as soon after
+//                 as it shows; the lines after it count their
+//                 frames from the first frame after the press at which no
+//                 scene change runs (a new section)
 //
-// Frames count the ticks of the run from 1. Window points have their origin
+// Frames count the ticks of the run (of their section) from 1. Window points have their origin
 // at the window's bottom-left corner, y up, in points of the run's window.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/geometry.h"
 
 namespace engine {
 class InputQueue;
@@ -23,15 +32,17 @@ class InputQueue;
 namespace host {
 
 struct TapEvent {
-    enum class Kind { Tap, Back };
+    enum class Kind { Tap, Back, Press };
     uint64_t frame = 1;
     Kind kind = Kind::Tap;
     float x = 0, y = 0; // taps only
     int line = 0;       // where it came from (0 when made in code)
+    std::string name = {}; // presses only: the button
+    int section = 0;       // 0 before the first press, then one more after each
 };
 
 struct TapScript {
-    std::vector<TapEvent> events; // ordered by frame, file order within a frame
+    std::vector<TapEvent> events; // ordered by section and frame, file order within a frame
     // "line N: ..." for the first 20 lines not understood (bytes that are not
     // printable ASCII shown as \xNN), then one "and N more lines not understood".
     std::vector<std::string> errors;
@@ -42,7 +53,8 @@ TapScript parseTapScript(std::string_view text);
 // Reads and parses a file; an unreadable file is one error.
 TapScript loadTapScript(const std::string& path);
 
-// One event as a script line, without the newline: "12 480 320", "30 back".
+// One event as a script line, without the newline: "12 480 320", "30 back",
+// "1 press continue".
 std::string formatTapEvent(const TapEvent& e);
 
 // Feeds a script's events to the engine's input queue frame by frame. Call
@@ -50,20 +62,36 @@ std::string formatTapEvent(const TapEvent& e);
 // down, taps of frame f - 1 come up, back keys of frame f are pressed.
 class TapPlayer {
 public:
+    // Where a button of the showing overlay is (window point), if it shows.
+    using ButtonFinder = std::function<std::optional<engine::Vec2>(const std::string& name)>;
+
+    // Presses find their buttons with overlayButtonPoint
+    // (game/overlays/overlay_report.h) unless setButtonFinder says otherwise.
     explicit TapPlayer(std::vector<TapEvent> events = {});
     void beforeFrame(uint64_t frame, engine::InputQueue& input);
+    void setButtonFinder(ButtonFinder finder) { finder_ = std::move(finder); }
+    // The press the script is waiting for (its button has not shown yet),
+    // or null.
+    const TapEvent* waitingPress() const;
     // Adds an event for a frame not yet reached (live input being recorded).
     void add(const TapEvent& e);
-    // The last frame that has something to deliver (0 for an empty script).
+    // The last frame that has something to deliver (0 for an empty script);
+    // with presses, the earliest it can be (each press at once).
     uint64_t lastFrame() const;
     // Events delivered so far (a tap counts once, when it goes down).
     size_t delivered() const { return delivered_; }
 
 private:
+    bool settled() const; // no scene change runs or is asked for
+
     std::vector<TapEvent> events_;
     size_t next_ = 0;
     std::vector<std::pair<int, TapEvent>> up_; // touch id, tap to lift next frame
     size_t delivered_ = 0;
+    ButtonFinder finder_;
+    int section_ = 0;          // the section being played
+    uint64_t base_ = 0;        // its frame 1 is run frame base_ + 1
+    uint64_t pressedAt_ = 0;   // run frame of the last press, 0 when none is settling
 };
 
 // Writes a tap script as a play goes: a header comment, then one line per

@@ -18,6 +18,8 @@
 #include "game/level/kind_registry.h"
 #include "game/level/level_end_state.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/pause_layer.h"
+#include "game/overlays/tili_tip.h"
 #include "game/shell/audio.h"
 #include "game/shell/class_statics.h"
 #include "game/shell/entities.h"
@@ -37,10 +39,7 @@ GameScene::~GameScene() {
 
 engine::RefPtr<GameScene> GameScene::create() {
     auto layer = engine::make<GameScene>();
-    if (!layer->init()) {
-        if (pGame == layer.get()) pGame = nullptr;
-        return nullptr;
-    }
+    if (!layer->init()) return nullptr;
     return layer;
 }
 
@@ -85,14 +84,8 @@ void grantAllOpen() {
 } // namespace
 
 bool GameScene::init() {
-    // 1. This is the level scene now.
-    pGame = this;
-    sGlobal::isRepeat = false;
-    sGlobal::isSecode = false;
-    entered = 0;
-    if (sGlobal::cursceneid == 4) engine::audio().stopAllEffects();
-
-    // 2-3. The map.
+    // 2-3. The map, first: a level that cannot be loaded leaves everything
+    // as it found it (the running level pointer, the sounds, the flags).
     char name[32];
     std::snprintf(name, sizeof name, "%d.tmx", sGlobal::level);
     map = engine::TMXMap::create(name);
@@ -106,6 +99,13 @@ bool GameScene::init() {
         map = nullptr;
         return false;
     }
+
+    // 1. This is the level scene now.
+    pGame = this;
+    sGlobal::isRepeat = false;
+    sGlobal::isSecode = false;
+    entered = 0;
+    if (sGlobal::cursceneid == 4) engine::audio().stopAllEffects();
     map->setAnchorPoint({0, 0});
     map->setPosition(0, 0);
 
@@ -216,7 +216,7 @@ bool GameScene::init() {
 
     // 21. Music, stamina, and the level exists.
     ChangeScene(4);
-    refreshStaminaDisplay();
+    refreshTiliValue();
     sGlobal::isPGame = true;
     return true;
 }
@@ -228,7 +228,7 @@ void GameScene::onEnter() {
     setSwallowsTouches(true);
     setTouchEnabled(true);
     setKeypadEnabled(true);
-    if (sGlobal::tiliTip != 1) showStaminaTip(this);
+    if (sGlobal::tiliTip != 1) TiliTip::ShowTip(this, false);
     if (shadowtip && !sGlobal::bTip[1]) sGlobal::bTip[1] = true;
 }
 
@@ -242,8 +242,10 @@ void GameScene::onExit() {
     engine::Layer::onExit();
 }
 
+// The activity's dialog; where the device has none (the desktop and
+// headless hosts), the pause overlay stands in for it.
 void GameScene::onBackKey() {
-    showDlg();
+    if (!showDlg()) PauseLayer::ShowPause(this);
 }
 
 void GameScene::actionOver(engine::Node* node, int data) {

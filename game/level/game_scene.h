@@ -13,6 +13,8 @@
 //   path_finding.cpp        findRoad (RoadNode, road_node.h)
 //   touch_input.cpp         onTouchBegan
 //   pending_hooks.cpp       stand-ins for the features that are not built yet
+//   game/overlays/          what opens over a level: result, pause, lost-level
+//                           dialog, stamina (README.md there)
 // Main thread only.
 #pragma once
 
@@ -140,7 +142,12 @@ public:
     void ShowNewTip(int kind);                          // new-item gift overlay
     void ShowForceNotTip(engine::Vec2 point, int tip);  // forced tip, no tool
     void ShowForceTip(engine::Vec2 point, int tip);     // forced tip on a widget
-    void ShowReviveTip();                               // lost-level dialog
+    void ShowReviveTip();                               // lost-level dialog (overlay3)
+    // Menu items of the level's dialogs: tag 2 leaves a lost level for the
+    // level grid (game/overlays/revive_tip.cpp).
+    void keyMenuClicked(engine::Node* item);
+    // Redraws the stamina icons of the HUD (game/overlays/stamina.cpp).
+    void refreshTiliValue();
 
     // ---- level end (level_end.cpp) --------------------------------------------
     // Dismantles the level's runtime state before the scene is left or rebuilt.
@@ -160,7 +167,7 @@ public:
     engine::GuiLayer* uilayer = nullptr; // the HUD's widget layer
     engine::Node* overlay1 = nullptr;  // tips overlay (its child 1001 is the tip button)
     engine::Node* overlay2 = nullptr;
-    engine::Node* overlay3 = nullptr;
+    engine::Node* overlay3 = nullptr;  // the lost-level dialog, once shown
     engine::Node* overlay4 = nullptr;
     ToolTableView* toolview = nullptr;
     ToolNode* selectedtool = nullptr;  // an entry of toolnodes, or none
@@ -211,4 +218,5 @@ private:
     float hudheight_ = -1;
     bool winrecorded_ = false; // this win's counters are stored
     int decided_ = 0;
+    bool leftlevel_ = false; // the lost-level dialog's button was pressed
 };

@@ -20,6 +20,7 @@
 #include "game/level/level_end_state.h"
 #include "game/level/level_hero.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/stamina.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
 #include "game/shell/time.h"
@@ -40,7 +41,7 @@ int absTrunc(float v) {
 
 void GameScene::update(float dt) {
     // 1-2.
-    staminaRefill();
+    updateTimer();
     showAchievementPopup();
     // 3.
     if (!clockstopped) elapsed += dt;
@@ -156,7 +157,8 @@ void GameScene::runChallengeCountdown() {
         std::snprintf(text, sizeof text, "%02d:%03d", whole, static_cast<int>((r - static_cast<float>(whole)) * 1000));
     } else {
         std::snprintf(text, sizeof text, "00:000");
-        sGlobal::isover = 1;
+        // Time is up once: a level already decided is not lost again.
+        if (decided_ == 0) sGlobal::isover = 1;
     }
     if (challengelabel) challengelabel->setString(text);
 }

@@ -13,6 +13,7 @@
 #include "game/level/level_end_state.h"
 #include "game/level/level_hero.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/game_score.h"
 #include "game/shell/class_statics.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
@@ -118,7 +119,7 @@ void GameScene::handleWin() {
         setHeroDetectable(false);
         return;
     }
-    showScore(this);
+    GameScore::ShowScore(this);
 }
 
 void GameScene::ReleaseAll() {

@@ -1,5 +1,8 @@
 #include "game/level/level_start.h"
 
+#include <string>
+
+#include "engine/assets/file_utils.h"
 #include "engine/director/director.h"
 #include "engine/director/transition.h"
 #include "game/level/game_scene.h"
@@ -14,6 +17,10 @@ bool startLevelScene() {
     else
         d.replaceScene(engine::FadeTransition::create(0.7f, scene));
     return true;
+}
+
+bool canStartLevel(int level) {
+    return engine::files().exists(std::to_string(level) + ".tmx");
 }
 
 void registerLevelRuntime() {

@@ -8,5 +8,9 @@
 // when the level cannot be built.
 bool startLevelScene();
 
+// Whether level n's map is in the asset pack (a level that cannot be
+// started is not paid for).
+bool canStartLevel(int level);
+
 // Registers startLevelScene as the shell's level start hook.
 void registerLevelRuntime();

@@ -15,6 +15,10 @@ namespace {
 
 // `what` is always a literal, so its address names it.
 void skipped(const char* what) {
+    // The most recent calls only: a long play must not grow the record.
+    std::vector<std::string>& calls = pendingHookCalls();
+    if (calls.size() >= 256) calls.erase(calls.begin());
+    calls.emplace_back(what);
     static std::set<const char*> told;
     if (told.insert(what).second)
         engine::log::info("level: not built yet, skipped: %s", what);
@@ -23,6 +27,11 @@ void skipped(const char* what) {
 }
 
 } // namespace
+
+std::vector<std::string>& pendingHookCalls() {
+    static std::vector<std::string> calls;
+    return calls;
+}
 
 // ---- tool strip and HUD widgets ------------------------------------------------
 void createToolStrip(GameScene*) {
@@ -66,19 +75,6 @@ engine::Vec2 toolStripPosition(GameScene*) {
     return {sGlobal::mapw / 2 - 170, 550};
 }
 
-// ---- stamina -------------------------------------------------------------------
-void staminaRefill() {
-    skipped("the stamina refill");
-}
-
-void refreshStaminaDisplay() {
-    skipped("the stamina display");
-}
-
-void showStaminaTip(GameScene*) {
-    skipped("the stamina tip");
-}
-
 // ---- overlays ------------------------------------------------------------------
 void openShop(GameScene*) {
     skipped("the shop overlay");
@@ -92,8 +88,17 @@ void showGameTip(GameScene*, int) {
     skipped("the level tips (GameTip)");
 }
 
-void showScore(GameScene*) {
-    skipped("the level result (GameScore)");
+void openShopAtRevive(GameScene*) {
+    skipped("openShopAtRevive: the shop at the revive tool");
+}
+
+// ---- screens the level leads to ---------------------------------------------------
+void openLevelGrid() {
+    skipped("openLevelGrid: the level grid (SecondScene)");
+}
+
+void openWorldSelection() {
+    skipped("openWorldSelection: the world selection");
 }
 
 void GameScene::ShowNewTip(int) {
@@ -108,6 +113,3 @@ void GameScene::ShowForceTip(engine::Vec2, int) {
     skipped("the forced tips (ShowForceTip)");
 }
 
-void GameScene::ShowReviveTip() {
-    skipped("the lost-level dialog (ShowReviveTip)");
-}

@@ -8,9 +8,12 @@
 //
 // GameScene members that belong to those features (AddTool, RemoveTool,
 // TopTableItem, touchEvent, the tool effects, ShowNewTip, ShowForceNotTip,
-// ShowForceTip, ShowReviveTip) are declared in game_scene.h and, where the
+// ShowForceTip) are declared in game_scene.h and, where the
 // level calls them, also defined in pending_hooks.cpp for now.
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "engine/core/geometry.h"
 
@@ -57,14 +60,22 @@ bool toolStripTouchBegan(GameScene* scene, engine::Touch& touch);
 // The strip's position in the level layer (tips point at it).
 engine::Vec2 toolStripPosition(GameScene* scene);
 
-// ---- stamina ------------------------------------------------------------
-void staminaRefill();          // every frame (adds a point every 30 minutes)
-void refreshStaminaDisplay();  // end of loading
-void showStaminaTip(GameScene* scene); // entering a level while tiliTip != 1
-
 // ---- overlays -------------------------------------------------------------
 void openShop(GameScene* scene);             // the shop over the level
 // The tip overlay's button (tag 1001 of scene->overlay1) takes touches again.
 void enableTipButton(GameScene* scene);
-void showGameTip(GameScene* scene, int tip); // a numbered tip over the level
-void showScore(GameScene* scene);            // the level result overlay
+void showGameTip(GameScene* scene, int tip); // a numbered tip over the level (0: the tip book)
+// The shop over the level with its highlight on the revive tool (11) and
+// its shortage tip (the pause overlay's restart without stamina).
+void openShopAtRevive(GameScene* scene);
+
+// ---- screens the level leads to (front end) --------------------------------
+// Each replaces the running scene with a 0.7 s fade. The start scene is the
+// shell's runStartScene() (game/shell/hooks.h).
+void openLevelGrid();      // SecondScene: the level grid of sGlobal::bigworldnum
+void openWorldSelection(); // the world selection
+
+// The last 256 stand-in calls (since the process started or the record was
+// cleared), oldest first, each as the text it logs ("openLevelGrid: ..."
+// for the screens): tests check which one was made.
+std::vector<std::string>& pendingHookCalls();

@@ -18,6 +18,7 @@
 #include "app/headless/frame_runner.h"
 #include "app/headless/json_fields.h"
 #include "engine/director/director.h"
+#include "game/store/database.h"
 
 namespace fs = std::filesystem;
 
@@ -195,6 +196,50 @@ TEST(HeadlessProgram, VerifyLevelsFailsForALevelWithoutAWinningSolution) {
     EXPECT_EQ(idle.code, 1);
     EXPECT_NE(idle.out.find("level 1: not won (undecided after 20 frames)"), std::string::npos) << idle.out;
     EXPECT_NE(idle.out.find("verify-levels: 0 of 1 levels won"), std::string::npos) << idle.out;
+}
+
+// The shipped levels one after another in one run, each won and left
+// through the result's "continue": the solutions follow each other, each
+// after a press (the stamina introduction shows only on the first level,
+// so the later solutions leave out the tap that closes it). The best
+// results are read back from the run's database.
+TEST(HeadlessProgram, ShippedLevelsPlayedThroughTheResultsNextButton) {
+    TempDir dir;
+    std::string chain;
+    int levels = 0;
+    for (int n = 1; fs::exists(fs::path(TOVEL_SOURCE_DIR) / "assets/levels" / (std::to_string(n) + ".taps")); ++n) {
+        std::ifstream in(fs::path(TOVEL_SOURCE_DIR) / "assets/levels" / (std::to_string(n) + ".taps"));
+        if (n > 1) chain += "1 press continue\n";
+        for (std::string line; std::getline(in, line);)
+            if (n == 1 || line != "5 480 320") chain += line + "\n";
+        levels = n;
+    }
+    ASSERT_GE(levels, 2);
+    writeFile(dir.file("chain.taps"), chain);
+    fs::create_directories(dir.file("data"));
+    Result r = program("run --level 1 --taps " + dir.file("chain.taps") + " --frames " + std::to_string(levels * 2400) +
+                       " --data-dir " + dir.file("data"));
+    ASSERT_EQ(r.code, 0);
+    headless::JsonFields state(r.out);
+    EXPECT_EQ(state.number("currentlevel"), levels) << r.out.substr(0, 400);
+    EXPECT_NE(r.out.find("\"overlay\": {\"which\": \"score\", \"stars\": 3"), std::string::npos)
+        << "the last level's result shows";
+
+    std::string error;
+    sqlite3* db = store::openDatabase(dir.file("data/tovel.db"), store::OpenMode::Existing, &error);
+    ASSERT_NE(db, nullptr) << error;
+    SqlRows rows =
+        sql_select(db, "select level,isget,islock,keynum,toolscores,timescore from tovellevel order by level");
+    store::closeDatabase(db);
+    ASSERT_EQ(rows.rows.size(), static_cast<size_t>(levels)) << "a row per shipped level";
+    for (int n = 1; n <= levels; ++n) {
+        SCOPED_TRACE("level " + std::to_string(n));
+        EXPECT_EQ(rows.cell(n - 1, 1), "1") << "cleared through its result";
+        EXPECT_EQ(rows.cell(n - 1, 2), "0") << "open";
+        // Every key is worth 100: the level's own best, not the last level's.
+        EXPECT_EQ(rows.cell(n - 1, 4), std::to_string(100 * std::stoi(rows.cell(n - 1, 3))));
+        EXPECT_TRUE(rows.cell(n - 1, 5) == "0" || rows.cell(n - 1, 5) == "100") << rows.cell(n - 1, 5);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/host/tap_script.h"
+#include "engine/core/geometry.h"
 #include "engine/director/input_queue.h"
 #include "engine/director/key_dispatcher.h"
 #include "engine/director/touch_dispatcher.h"
@@ -56,6 +57,8 @@ TEST(TapScriptParse, NamesEveryBadLine) {
         {"7 nan 10", "numbers"},
         {"7 10 inf", "numbers"},
         {"7 10px 10", "numbers"},
+        {"7 press", "FRAME press NAME"},
+        {"7 press next level", "FRAME press NAME"},
     };
     for (const Case& c : cases) {
         auto s = host::parseTapScript(std::string("1 5 5\n") + c.line + "\n");
@@ -205,6 +208,44 @@ TEST(TapPlayer, LiveEventsAddedBetweenFramesPlayLikeAScript) {
     keys.remove(&log);
     std::vector<std::string> expected = {"3 began 0 7,8", "4 ended 0 7,8", "4 back"};
     EXPECT_EQ(log.lines, expected);
+}
+
+// A press waits for the lines before it and for its button; the lines
+// after it count their frames from the frame after its tap came up.
+TEST(TapPlayer, PressWaitsForItsButtonAndStartsASection) {
+    auto script = host::parseTapScript("2 10 20\n1 press next   # after frame 2 at the earliest\n3 50 60\n");
+    ASSERT_TRUE(script.ok()) << script.errors.front();
+    EXPECT_EQ(host::formatTapEvent(script.events[1]), "3 press next");
+    EXPECT_EQ(script.events[2].section, 1);
+    host::TapPlayer player(script.events);
+    uint64_t now = 0;
+    std::vector<std::string> asked;
+    player.setButtonFinder([&](const std::string& name) -> std::optional<engine::Vec2> {
+        asked.push_back(name);
+        if (now >= 6) return engine::Vec2{100, 200}; // the button shows from frame 6
+        return std::nullopt;
+    });
+    engine::InputQueue queue;
+    engine::TouchDispatcher touches;
+    engine::KeyDispatcher keys;
+    Log log;
+    touches.add(&log, 0, true);
+    keys.add(&log);
+    for (now = 1; now <= 12; ++now) {
+        log.frame = now;
+        player.beforeFrame(now, queue);
+        queue.deliver(touches, keys);
+        if (now == 5) {
+            EXPECT_NE(player.waitingPress(), nullptr);
+        }
+    }
+    touches.remove(&log);
+    keys.remove(&log);
+    std::vector<std::string> expected = {"2 began 0 10,20", "3 ended 0 10,20", "6 began 0 100,200",
+                                         "7 ended 0 100,200", "10 began 0 50,60", "11 ended 0 50,60"};
+    EXPECT_EQ(log.lines, expected);
+    EXPECT_EQ(asked, (std::vector<std::string>{"next", "next", "next", "next"})) << "asked in frames 3 to 6";
+    EXPECT_EQ(player.waitingPress(), nullptr);
 }
 
 } // namespace

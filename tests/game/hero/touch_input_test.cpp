@@ -6,6 +6,7 @@
 #include "engine/scene/particle_system.h"
 #include "game/level/tool_node.h"
 #include "game/level/touch_input.h"
+#include "game/overlays/overlay_report.h"
 #include "tests/game/hero/hero_fixture.h"
 
 namespace {
@@ -102,16 +103,20 @@ TEST_F(TouchInputTest, TapsReachTheSceneThroughTheDirector) {
     EXPECT_GT(person->x, 150) << "he walks";
 }
 
-TEST_F(TouchInputTest, TheBackKeyAsksTheActivityAndPlayGoesOn) {
+// Without the activity's dialog (no Java VM: the desktop and headless
+// hosts) the pause overlay stands in for it and the level stops.
+TEST_F(TouchInputTest, TheBackKeyAsksTheActivityElseThePauseOpens) {
     GameScene* g = loadMap(edgeMap(), {{"hero", 100, 33, 40, 60}});
     ASSERT_NE(g, nullptr);
     frames(1);
-    float before = g->elapsed;
     engine::log::Capture log;
     engine::director().input().backKey();
+    frames(1);
+    float before = g->elapsed;
     frames(10);
-    EXPECT_TRUE(log.contains("showDlg")) << "the activity's dialog is asked for (no Java VM here)";
-    EXPECT_GT(g->elapsed, before + 0.1f) << "the level keeps running";
+    EXPECT_TRUE(log.contains("showDlg")) << "the activity's dialog is asked for";
+    EXPECT_EQ(showingOverlay().which, "pause");
+    EXPECT_FLOAT_EQ(g->elapsed, before) << "the level stopped";
 }
 
 } // namespace

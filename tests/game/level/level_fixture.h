@@ -109,6 +109,8 @@ protected:
         sGlobal::restoreInitialValues();
         sGlobal::screenx = 960;
         sGlobal::screeny = 640;
+        // The stamina introduction was seen: a level's first tap reaches it.
+        sGlobal::tiliTip = 1;
         levelEndState() = LevelEndState{};
         clearLists();
         // Statements an earlier test requested go through the writer, which

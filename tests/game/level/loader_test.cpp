@@ -167,4 +167,21 @@ TEST_F(LoaderTest, MissingMapGivesNoScene) {
     EXPECT_EQ(log.count("map 2.tmx cannot be loaded"), 2);
 }
 
+// Asking for a level that cannot be built while one runs leaves the running
+// one as it was: its pointer, its sounds, the flags the loader sets.
+TEST_F(LoaderTest, AFailedLevelChangesNothingItFound) {
+    GameScene* running = load("grid", 1);
+    ASSERT_NE(running, nullptr);
+    sGlobal::cursceneid = 4;
+    sGlobal::isRepeat = true;
+    sGlobal::isSecode = true;
+    audio_->clear();
+    sGlobal::level = 2; // not among the fixtures
+    EXPECT_EQ(GameScene::scene(), nullptr);
+    EXPECT_EQ(GameScene::pGame, running);
+    EXPECT_TRUE(sGlobal::isRepeat);
+    EXPECT_TRUE(sGlobal::isSecode);
+    EXPECT_TRUE(audio_->calls().empty()) << "no sound was stopped";
+}
+
 } // namespace

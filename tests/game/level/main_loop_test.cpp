@@ -130,6 +130,7 @@ TEST_F(MainLoopTest, WinScoresTime) {
         sGlobal::killscores = 20;
         scene->elapsed = c.elapsed;
         scene->clockstopped = 0;
+        scene->scheduleUpdate(); // the last case's result stopped the level
         sGlobal::ispass = 1;
         frames(1);
         EXPECT_EQ(sGlobal::ispass, 0);
@@ -187,6 +188,7 @@ TEST_F(MainLoopTest, WinKeepsEachStoredBestThatThisPlayDidNotBeat) {
         sGlobal::killscores = c.kills;
         scene->elapsed = c.elapsed;
         scene->clockstopped = 0;
+        scene->scheduleUpdate(); // the last case's result stopped the level
         sGlobal::ispass = 1;
         frames(1);
         ASSERT_EQ(sGlobal::ispass, 0) << "the win was handled";
@@ -203,19 +205,24 @@ TEST_F(MainLoopTest, WinKeepsEachStoredBestThatThisPlayDidNotBeat) {
 }
 
 TEST_F(MainLoopTest, WinCounterKeepsRewardFlags) {
-    sGlobal::passwithouttools = (1 << 28) | 5;
-    sGlobal::ispass = 1;
-    frames(1);
-    EXPECT_EQ(sGlobal::passwithouttools, (1 << 28) | 6);
-    sGlobal::passwithouttools = 0xFFFF;
-    sGlobal::ispass = 1;
-    frames(1);
-    EXPECT_EQ(sGlobal::passwithouttools, 0xFFFF) << "capped";
-    sGlobal::isusetool = 1;
-    sGlobal::passwithouttools = 3;
-    sGlobal::ispass = 1;
-    frames(1);
-    EXPECT_EQ(sGlobal::passwithouttools, 3);
+    struct Case {
+        const char* what;
+        int usedTool, before, after;
+    };
+    const Case cases[] = {
+        {"raised, the reward flags kept", 0, (1 << 28) | 5, (1 << 28) | 6},
+        {"capped", 0, 0xFFFF, 0xFFFF},
+        {"not raised after a tool was used", 1, 3, 3},
+    };
+    for (const Case& c : cases) {
+        sGlobal::isusetool = c.usedTool;
+        sGlobal::passwithouttools = c.before;
+        scene->scheduleUpdate(); // the last case's result stopped the level
+        sGlobal::ispass = 1;
+        frames(1);
+        ASSERT_EQ(sGlobal::ispass, 0) << c.what << ": the win was handled";
+        EXPECT_EQ(sGlobal::passwithouttools, c.after) << c.what;
+    }
 }
 
 TEST_F(MainLoopTest, TeardownEmptiesTheLevel) {

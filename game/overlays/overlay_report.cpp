@@ -1,0 +1,83 @@
+#include "game/overlays/overlay_report.h"
+
+#include <functional>
+
+#include "engine/gui/gui_layer.h"
+#include "engine/scene/menu_item.h"
+#include "game/level/game_scene.h"
+#include "game/overlays/game_score.h"
+#include "game/overlays/mask_layer.h"
+#include "game/overlays/pause_layer.h"
+#include "game/overlays/tili_tip.h"
+#include "game/shell/global.h"
+
+namespace {
+
+// The overlay child of the level scene drawn in front (the last of the
+// highest order).
+engine::Node* frontOverlay(OverlayReport* report) {
+    GameScene* scene = GameScene::pGame;
+    if (!scene) return nullptr;
+    engine::Node* front = nullptr;
+    int frontZ = 0;
+    for (const auto& child : scene->children()) {
+        engine::Node* n = child.get();
+        std::string which;
+        if (dynamic_cast<GameScore*>(n)) which = "score";
+        else if (dynamic_cast<PauseLayer*>(n)) which = "pause";
+        else if (dynamic_cast<TiliTip*>(n)) which = "stamina";
+        else if (dynamic_cast<MaskLayer*>(n) && n->name() == "revivetip") which = "lost";
+        if (which.empty() || (front && n->zOrder() < frontZ)) continue;
+        front = n;
+        frontZ = n->zOrder();
+        if (report) report->which = which;
+    }
+    return front;
+}
+
+engine::Vec2 centreOf(const engine::Node* n) {
+    engine::Size s = n->contentSize();
+    return n->convertToWorldSpace({s.width / 2, s.height / 2});
+}
+
+} // namespace
+
+OverlayReport showingOverlay() {
+    OverlayReport report;
+    engine::Node* front = frontOverlay(&report);
+    if (auto* score = dynamic_cast<GameScore*>(front)) {
+        report.stars = score->starsLit();
+        report.bonus = score->bonus();
+        report.score = sGlobal::scores;
+    }
+    return report;
+}
+
+std::optional<engine::Vec2> overlayButtonPoint(const std::string& name) {
+    engine::Node* front = frontOverlay(nullptr);
+    if (!front) return std::nullopt;
+    engine::GuiLayer* gui = nullptr;
+    if (auto* score = dynamic_cast<GameScore*>(front)) gui = score->gui();
+    if (auto* pause = dynamic_cast<PauseLayer*>(front)) gui = pause->gui();
+    if (gui) {
+        engine::Widget* w = engine::findWidgetIn(gui, name);
+        if (!w || !w->canTakeTouches()) return std::nullopt;
+        return centreOf(w);
+    }
+    if (dynamic_cast<TiliTip*>(front)) {
+        if (name != "tilitip") return std::nullopt;
+        return centreOf(front);
+    }
+    // The lost-level dialog: menu items by name.
+    std::optional<engine::Vec2> found;
+    std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+        if (found || !n->isVisible()) return;
+        if (dynamic_cast<engine::MenuItem*>(n) && n->name() == name) {
+            found = centreOf(n);
+            return;
+        }
+        for (const auto& c : n->children()) walk(c.get());
+    };
+    walk(front);
+    return found;
+}

@@ -1,0 +1,27 @@
+// What hosts and tests ask about the overlay showing over the running
+// level: which one it is, the result's stars, bonus and score, and where a
+// button of it is, so a tap script can press it by name. Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/core/geometry.h"
+
+struct OverlayReport {
+    // "score" (the result), "pause", "lost" (the lost-level dialog),
+    // "stamina" (the stamina introduction); empty when none shows.
+    std::string which;
+    int stars = 0; // the result only
+    int bonus = 0;
+    int score = 0;
+};
+
+// The front-most overlay over GameScene::pGame.
+OverlayReport showingOverlay();
+
+// The window point at the centre of the showing overlay's button `name`
+// ("continue", "redo", "info", "back", "sound", "help"; "no" on the
+// lost-level dialog; "tilitip" anywhere on the stamina introduction), when
+// it is shown and takes touches.
+std::optional<engine::Vec2> overlayButtonPoint(const std::string& name);

@@ -1,0 +1,102 @@
+// Shared set-up of the overlay tests: the level fixture (tests/game/level)
+// on the maps and layouts of fixtures/levels (levels 1, 2, 3, 15 and 16; the
+// layouts give their buttons sizes, so taps reach them), the stand-in record
+// emptied, a start scene hook that counts, and a real encrypted progress
+// database when a test asks for one.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/gui/gui_layer.h"
+#include "game/level/pending_hooks.h"
+#include "game/shell/hooks.h"
+#include "game/shell/time.h"
+#include "game/store/database.h"
+#include "game/store/seed.h"
+#include "game/store/write_path.h"
+#include "tests/game/level/level_fixture.h"
+
+class OverlayTest : public LevelTest {
+protected:
+    void SetUp() override {
+        LevelTest::SetUp();
+        pendingHookCalls().clear();
+        startScenes = 0;
+        setStartSceneHook([this] { ++startScenes; });
+        sGlobal::timerIndex = clocktimeGetTime(); // no stamina refill due
+
+    }
+
+    void TearDown() override {
+        setStartSceneHook(nullptr);
+        LevelTest::TearDown();
+        if (!dbdir.empty()) {
+            closedb();
+            stopsqlthread();
+            std::filesystem::remove_all(dbdir);
+        }
+    }
+
+    GameScene* play(int level) { return load("levels", level); }
+
+    // A seeded progress database of 90 levels, open as the game's.
+    void openProgress() {
+        char pattern[] = "/tmp/tovel-overlays-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dbdir = pattern;
+        std::string error, path = dbdir + "/tovel.db";
+        ASSERT_TRUE(store::createAndSeed(path, 90, nullptr, &error)) << error;
+        sGlobal::pdb = store::openDatabase(path, store::OpenMode::Existing, &error);
+        ASSERT_NE(sGlobal::pdb.load(), nullptr) << error;
+        ASSERT_TRUE(startsqlthread());
+    }
+
+    // Runs a statement and waits for it.
+    static void store(const std::string& sql) {
+        push_sql(sql.c_str());
+        ASSERT_TRUE(drain_sql(5000));
+    }
+
+    static std::string cellOf(const std::string& sql) {
+        EXPECT_TRUE(drain_sql(5000));
+        return sql_select(sql.c_str()).cell(0, 0);
+    }
+
+    // Whether a stand-in whose record starts with `name` was called.
+    static int hookCalls(const std::string& name) {
+        int n = 0;
+        for (const auto& c : pendingHookCalls())
+            if (c.rfind(name, 0) == 0) ++n;
+        return n;
+    }
+
+    // A tap at the centre of the widget `name` of `gui` (down, then up in
+    // the next frame).
+    void tapWidget(engine::GuiLayer* gui, const std::string& name) {
+        ASSERT_NE(gui, nullptr);
+        engine::Widget* w = engine::findWidgetIn(gui, name);
+        ASSERT_NE(w, nullptr) << name;
+        engine::Size s = w->contentSize();
+        engine::Vec2 at = w->convertToWorldSpace({s.width / 2, s.height / 2});
+        engine::director().input().touchBegan(7, at.x, at.y);
+        frames(1);
+        engine::director().input().touchEnded(7, at.x, at.y);
+        frames(1);
+    }
+
+    // A tap on the map, and whether the level's own touch handling saw it.
+    bool levelSawTap(float x, float y) {
+        int before = hookCalls("the tool strip's touches");
+        engine::director().input().touchBegan(8, x, y);
+        frames(1);
+        engine::director().input().touchEnded(8, x, y);
+        frames(1);
+        return hookCalls("the tool strip's touches") > before;
+    }
+
+    int startScenes = 0;
+    std::string dbdir;
+};
