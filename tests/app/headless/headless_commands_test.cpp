@@ -201,7 +201,8 @@ TEST(HeadlessProgram, VerifyLevelsFailsForALevelWithoutAWinningSolution) {
 // The shipped levels one after another in one run, each won and left
 // through the result's "continue": the solutions follow each other, each
 // after a press (the stamina introduction shows only on the first level,
-// so the later solutions leave out the tap that closes it). The best
+// so the later solutions leave out the tap that closes it, the line after
+// the comment that says so). The best
 // results are read back from the run's database.
 TEST(HeadlessProgram, ShippedLevelsPlayedThroughTheResultsNextButton) {
     TempDir dir;
@@ -210,8 +211,12 @@ TEST(HeadlessProgram, ShippedLevelsPlayedThroughTheResultsNextButton) {
     for (int n = 1; fs::exists(fs::path(TOVEL_SOURCE_DIR) / "assets/levels" / (std::to_string(n) + ".taps")); ++n) {
         std::ifstream in(fs::path(TOVEL_SOURCE_DIR) / "assets/levels" / (std::to_string(n) + ".taps"));
         if (n > 1) chain += "1 press continue\n";
-        for (std::string line; std::getline(in, line);)
-            if (n == 1 || line != "5 480 320") chain += line + "\n";
+        bool closesStaminaTip = false;
+        for (std::string line; std::getline(in, line);) {
+            const bool skip = n > 1 && closesStaminaTip;
+            closesStaminaTip = line.rfind("# First, the stamina introduction", 0) == 0;
+            if (!skip) chain += line + "\n";
+        }
         levels = n;
     }
     ASSERT_GE(levels, 2);
