@@ -72,6 +72,7 @@ std::string levelStateJson(int level, uint64_t frames) {
     j.beginObject()
         .key("level").value(level)
         .key("frames").value(frames)
+        .key("timelimit").value(GameScene::pGame ? static_cast<int>(GameScene::pGame->timelimit) : 0)
         .key("ispass").value(levelWon())
         .key("isover").value(levelLost())
         .key("scores").value(sGlobal::scores)
