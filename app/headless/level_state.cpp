@@ -76,6 +76,7 @@ std::string levelStateJson(int level, uint64_t frames) {
         // The level being played now: after a result's "continue" it is no
         // longer the level the run started with.
         .key("currentlevel").value(sGlobal::level)
+        .key("timelimit").value(GameScene::pGame ? static_cast<int>(GameScene::pGame->timelimit) : 0)
         .key("ispass").value(levelWon())
         .key("isover").value(levelLost())
         .key("scores").value(sGlobal::scores)

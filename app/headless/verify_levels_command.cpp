@@ -1,5 +1,8 @@
 // verify-levels [--assets DIR] [--solutions DIR] [--frames N] [--runner PATH]
-// Replays every shipped level's solution and says which are won.
+// Replays every shipped level's solution and says which are won within the
+// level's time limit (as a new player plays it: each run starts on a fresh
+// data folder). A solution that wins only after the limit fails: a player
+// following it would lose the time score.
 //
 // The shipped levels are the maps "1.tmx", "2.tmx", ... that the asset pack
 // holds (looked up as the game looks them up). The solution of level N is
@@ -30,6 +33,8 @@ extern char** environ;
 
 namespace headless {
 namespace {
+
+constexpr long long kFramesPerSecond = 60;
 
 struct Child {
     int exitCode = -1;
@@ -92,6 +97,13 @@ std::string lastLines(const std::string& text, int count) {
     return text.substr(pos);
 }
 
+// "12.50 s": frames as seconds of play.
+std::string seconds(long long frames) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f s", static_cast<double>(frames) / kFramesPerSecond);
+    return text;
+}
+
 std::string solutionFor(int level, const std::string& solutionsDir) {
     std::string name = std::to_string(level) + ".taps";
     if (!solutionsDir.empty()) return std::filesystem::path(solutionsDir) / name;
@@ -151,9 +163,16 @@ int verifyLevelsCommand(host::ArgReader& args, std::ostream& out, std::ostream& 
             continue;
         }
         long long runFrames = state.number("frames");
-        if (state.truthy("ispass")) {
+        long long limit = state.number("timelimit"); // seconds; 0: none
+        std::string used = std::to_string(runFrames) + " frames (" + seconds(runFrames) + ")";
+        std::string against = limit > 0 ? "its limit of " + std::to_string(limit) + " s (" +
+                                              std::to_string(limit * kFramesPerSecond) + " frames)"
+                                        : "no time limit";
+        if (state.truthy("ispass") && limit > 0 && runFrames > limit * kFramesPerSecond) {
+            out << "level " << n << ": too slow: won in " << used << ", over " << against << "\n";
+        } else if (state.truthy("ispass")) {
             ++won;
-            out << "level " << n << ": won in " << runFrames << " frames\n";
+            out << "level " << n << ": won in " << used << ", " << (limit > 0 ? "within " : "") << against << "\n";
         } else if (state.truthy("isover")) {
             out << "level " << n << ": not won (lost after " << runFrames << " frames)\n";
         } else {
@@ -164,7 +183,7 @@ int verifyLevelsCommand(host::ArgReader& args, std::ostream& out, std::ostream& 
         out << "verify-levels: no levels in " << assets << "\n";
         return 1;
     }
-    out << "verify-levels: " << won << " of " << levels << " levels won\n";
+    out << "verify-levels: " << won << " of " << levels << " levels won in time\n";
     return won == levels ? 0 : 1;
 }
 

@@ -247,4 +247,47 @@ TEST(HeadlessProgram, ShippedLevelsPlayedThroughTheResultsNextButton) {
     }
 }
 
+// A solution must win within the level's time limit: the run's frames are
+// held against the "timelimit" its answer gives (here from a stand-in runner
+// that answers like `run` does), 60 frames a second, the limit itself
+// included.
+TEST(HeadlessProgram, VerifyLevelsFailsAWinOverTheTimeLimit) {
+    TempDir dir;
+    fs::create_directories(dir.path / "solutions");
+    writeFile(dir.file("solutions/1.taps"), "2 10 10\n");
+    struct Case {
+        int frames, limit;
+        int code;
+        const char* says;
+    } cases[] = {
+        {719, 12, 0, "level 1: won in 719 frames (11.98 s), within its limit of 12 s (720 frames)"},
+        {720, 12, 0, "level 1: won in 720 frames (12.00 s), within its limit of 12 s (720 frames)"},
+        {721, 12, 1, "level 1: too slow: won in 721 frames (12.02 s), over its limit of 12 s (720 frames)"},
+        {1310, 12, 1, "level 1: too slow: won in 1310 frames (21.83 s), over its limit of 12 s (720 frames)"},
+        {5000, 0, 0, "level 1: won in 5000 frames (83.33 s), no time limit"},
+    };
+    for (const Case& c : cases) {
+        const std::string runner = dir.file("runner.sh");
+        writeFile(runner, "#!/bin/sh\necho '{\"level\": 1, \"frames\": " + std::to_string(c.frames) +
+                              ", \"timelimit\": " + std::to_string(c.limit) + ", \"ispass\": true, \"isover\": false}'\n");
+        fs::permissions(runner, fs::perms::owner_all);
+        Result r = program(std::string("verify-levels --assets ") + TOVEL_FIXTURES + " --solutions " +
+                           dir.file("solutions") + " --runner " + runner);
+        EXPECT_EQ(r.code, c.code) << c.frames << " frames: " << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("verify-levels: ") + (c.code == 0 ? "1" : "0") + " of 1 levels won in time"),
+                  std::string::npos)
+            << r.out;
+    }
+}
+
+// The run's answer carries the played level's own limit: level 4's 11 s,
+// where its neighbours have 35 s and 23 s.
+TEST(HeadlessProgram, RunGivesTheLevelsTimeLimit) {
+    TempDir dir;
+    fs::copy_file(fs::path(TOVEL_FIXTURES) / "1.tmx", dir.path / "4.tmx");
+    headless::JsonFields state(program("run --level 4 --frames 2 --assets " + dir.path.string()).out);
+    EXPECT_EQ(state.number("timelimit"), 11);
+}
+
 } // namespace
