@@ -13,6 +13,7 @@
 //   path_finding.cpp        findRoad (RoadNode, road_node.h)
 //   touch_input.cpp         onTouchBegan
 //   pending_hooks.cpp       stand-ins for the features that are not built yet
+//   ../overlays/tool_effects_*.cpp  the tool effects (HammerEffect ... ReviveEffect)
 // Main thread only.
 #pragma once
 

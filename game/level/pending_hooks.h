@@ -7,8 +7,8 @@
 // happened.
 //
 // GameScene members that belong to those features (AddTool, RemoveTool,
-// TopTableItem, touchEvent, the tool effects, ShowNewTip, ShowForceNotTip,
-// ShowForceTip, ShowReviveTip) are declared in game_scene.h and, where the
+// TopTableItem, touchEvent, ShowNewTip, ShowForceNotTip, ShowForceTip,
+// ShowReviveTip) are declared in game_scene.h and, where the
 // level calls them, also defined in pending_hooks.cpp for now.
 #pragma once
 
