@@ -72,8 +72,9 @@ void GameScene::FrozenEffect(ToolNode* node) {
     recheckAchievements(this);
     spendTool(*this, node, true);
     std::vector<Origin*> enemies;
+    // A dying guard is left to its end: paused, its smoke would never finish.
     for (const auto& e : collisions)
-        if (isEnemyType(e->type) && e->isVisible()) enemies.push_back(e.get());
+        if (isEnemyType(e->type) && e->isVisible() && e->dead == 0) enemies.push_back(e.get());
     for (Origin* e : enemies) freeze(*this, *e);
 }
 

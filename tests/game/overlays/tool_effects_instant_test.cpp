@@ -57,6 +57,8 @@ TEST_F(InstantToolsTest, FreezingTwiceRestartsTheFreezeWithOneFrostAndOneSound) 
     eCook* cook = guard<eCook>(scene, 400, kGround, 1);
     eCook* hidden = guard<eCook>(scene, 600, kGround, 1);
     hidden->setVisible(false);
+    engine::RefPtr<eCook> dying = guard<eCook>(scene, 700, kGround, 1);
+    dying->dead = 1; // struck down a moment ago
     ToolNode* book = entry(scene, kSpellBook);
     ToolNode* frost = entry(scene, kFrozen, 2);
     scene->selectedtool = book;
@@ -64,6 +66,7 @@ TEST_F(InstantToolsTest, FreezingTwiceRestartsTheFreezeWithOneFrostAndOneSound) 
     scene->FrozenEffect(frost);
     EXPECT_EQ(cook->frozenleft, 300);
     EXPECT_EQ(hidden->frozenleft, 0) << "only visible guards freeze";
+    EXPECT_EQ(dying->frozenleft, 0) << "a dying one goes on dying";
     ASSERT_TRUE(cook->iceeffect);
     engine::RefPtr<engine::Node> ice = cook->iceeffect;
     EXPECT_EQ(ice->parent(), scene);
@@ -71,6 +74,7 @@ TEST_F(InstantToolsTest, FreezingTwiceRestartsTheFreezeWithOneFrostAndOneSound) 
     frames(100);
     EXPECT_EQ(cook->frozenleft, 200);
     EXPECT_EQ(cook->x, 400) << "a frozen guard does not walk";
+    EXPECT_FALSE(objects.contains(dying.get()));
 
     scene->FrozenEffect(frost);
     EXPECT_EQ(cook->frozenleft, 300);
