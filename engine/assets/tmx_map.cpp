@@ -46,7 +46,14 @@ TMXLayer::TMXLayer(TMXTileLayerInfo info, std::shared_ptr<const TMXTilesetTextur
 }
 
 std::string TMXLayer::describe() const {
-    return "'" + info_.name + "' " + std::to_string(info_.width) + "x" + std::to_string(info_.height);
+    std::string out = "'" + info_.name + "' " + std::to_string(info_.width) + "x" + std::to_string(info_.height);
+    if (texture_) out += " picture '" + texture_->path() + "'";
+    return out;
+}
+
+void TMXLayer::setTexture(RefPtr<Texture> texture) {
+    texture_ = std::move(texture);
+    dirty_ = true;
 }
 
 bool TMXLayer::inside(int col, int row) const {
@@ -90,6 +97,10 @@ void TMXLayer::rebuildQuads() {
             Rect src;
             Vec2 off;
             if (!tilesets_->lookup(raw, tex, src, off)) continue;
+            if (texture_) {
+                if (src.maxX() > texture_->size().width || src.maxY() > texture_->size().height) continue;
+                tex = texture_.get();
+            }
             uint32_t flags = tmx::flagsOf(raw);
             QuadCommand q;
             q.texture = tex;

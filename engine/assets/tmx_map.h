@@ -48,6 +48,15 @@ public:
     // a log line and no change.
     void setTileGID(uint32_t gid, int col, int row, uint32_t flags = 0);
     void removeTileAt(int col, int row) { setTileGID(0, col, row); }
+    // Gives the layer a new picture: every tile then draws from `texture`
+    // with the source rectangle its tileset gives it, so a picture laid out
+    // like the tileset's changes the layer's look and keeps its tiles. A
+    // tile whose rectangle lies outside the new picture draws nothing. Null
+    // draws from the tilesets' own pictures again. The layer keeps a
+    // reference.
+    void setTexture(RefPtr<Texture> texture);
+    // The picture given by setTexture, or null.
+    const Texture* texture() const { return texture_.get(); }
     // Bottom-left corner of a cell in the layer's node space.
     Vec2 positionAt(int col, int row) const;
 
@@ -60,6 +69,7 @@ private:
     TMXTileLayerInfo info_;
     std::shared_ptr<const TMXTilesetTextures> tilesets_;
     Size mapTileSize_;
+    RefPtr<Texture> texture_; // replaces the tilesets' pictures when set
     std::vector<QuadCommand> quads_;
     bool dirty_ = true;
 };

@@ -10,6 +10,8 @@
 
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
+#include "engine/assets/texture_cache.h"
+#include "engine/assets/tmx_map.h"
 #include "engine/core/log.h"
 #include "game/actors/animations.h"
 #include "game/actors/hero.h"
@@ -60,13 +62,25 @@ void swingHammer(Hero& hero, Origin* enemy) {
     if (hero.scene) hero.scene->RemoveTool();
 }
 
+// The map's hint sign now tells how the control ends: the "maptip" layer
+// takes the remove-magic picture (laid out like the sign's own).
+void showRemoveMagicMapTip(GameScene& scene) {
+    engine::TMXLayer* layer = scene.map ? scene.map->layer("maptip") : nullptr;
+    if (!layer) {
+        engine::log::warn("hero: the level asks for the remove-magic map tip but has no \"maptip\" layer");
+        return;
+    }
+    // A missing picture is logged by the cache; the sign then stays as it is.
+    if (auto picture = engine::textures().get("maptip/maptip1_4_2.png")) layer->setTexture(picture);
+}
+
 // The spell book on a cook: he becomes the cook at callback 3.
 void takeOver(Hero& hero, Origin* cook) {
     GameScene* scene = hero.scene;
     spendBlowTrigger(hero);
     if (!sGlobal::bTip[4] && scene && scene->removemagictip) {
         sGlobal::bTip[4] = true;
-        engine::log::info("hero: the remove-magic picture of the map tip is not shown (no picture swap for map layers)");
+        showRemoveMagicMapTip(*scene);
     }
     hero.detectable = 0;
     hero.weight += cook->weight;

@@ -15,6 +15,7 @@
 //   pending_hooks.cpp       stand-ins for the features that are not built yet
 //   game/overlays/          what opens over a level: result, pause, lost-level
 //                           dialog, stamina (README.md there)
+//   game/overlays/tool_effects_*.cpp  the tool effects (HammerEffect ... ReviveEffect)
 // Main thread only.
 #pragma once
 

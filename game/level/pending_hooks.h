@@ -7,9 +7,9 @@
 // happened.
 //
 // GameScene members that belong to those features (AddTool, RemoveTool,
-// TopTableItem, touchEvent, the tool effects, ShowNewTip, ShowForceNotTip,
-// ShowForceTip) are declared in game_scene.h and, where the
-// level calls them, also defined in pending_hooks.cpp for now.
+// TopTableItem, touchEvent, ShowNewTip, ShowForceNotTip, ShowForceTip) are
+// declared in game_scene.h and, where the level calls them, also defined in
+// pending_hooks.cpp for now.
 #pragma once
 
 #include <string>

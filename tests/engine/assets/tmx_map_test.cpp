@@ -179,4 +179,41 @@ TEST_F(TmxMapTest, MissingTilesetPictureStillGivesAMap) {
     EXPECT_EQ(cap.lines().size(), 1u);
 }
 
+TEST_F(TmxMapTest, ALayerTakesANewPictureAtRunTime) {
+    textures().add("sign.png", make<Texture>("sign.png", Size(64, 32)));
+    auto next = make<Texture>("sign-2.png", Size(32, 16));
+    std::string text = "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"16\" tileheight=\"16\">"
+                       "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"16\" tileheight=\"16\" columns=\"4\">"
+                       "<image source=\"sign.png\" width=\"64\" height=\"32\"/></tileset>"
+                       "<layer name=\"maptip\" width=\"2\" height=\"1\"><data encoding=\"csv\">2,6</data></layer>"
+                       "<layer name=\"floor\" width=\"2\" height=\"1\"><data encoding=\"csv\">2,0</data></layer></map>";
+    auto info = TMXMapInfo::parse(text, "sign.tmx");
+    ASSERT_TRUE(info);
+    auto map = TMXMap::createFromInfo(std::move(*info));
+    TMXLayer* tip = map->layer("maptip");
+    const Texture* own = textures().find("sign.png").get();
+    ASSERT_TRUE(own);
+    ASSERT_EQ(drawn(*tip).size(), 2u);
+
+    tip->setTexture(next);
+    auto quads = drawn(*tip);
+    // Tile 2 keeps its rectangle, now cut from the new picture; tile 6 lies
+    // below the new picture's 16 rows and is not drawn.
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].texture, next.get());
+    EXPECT_EQ(quads[0].source, Rect(16, 0, 16, 16));
+    EXPECT_EQ(quads[0].dest, Rect(0, 0, 16, 16));
+    EXPECT_EQ(tip->texture(), next.get());
+    EXPECT_NE(tip->describe().find("sign-2.png"), std::string::npos);
+    auto floor = drawn(*map->layer("floor"));
+    ASSERT_EQ(floor.size(), 1u);
+    EXPECT_EQ(floor[0].texture, own) << "the other layers keep their pictures";
+
+    tip->setTexture(nullptr);
+    quads = drawn(*tip);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].texture, own);
+    EXPECT_EQ(quads[1].texture, own);
+}
+
 } // namespace

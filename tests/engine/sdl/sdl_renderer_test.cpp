@@ -5,6 +5,7 @@
 
 #include "engine/assets/file_utils.h"
 #include "engine/assets/texture_cache.h"
+#include "engine/assets/tmx_map.h"
 #include "engine/core/log.h"
 #include "sdl_test_support.h"
 
@@ -38,6 +39,8 @@ protected:
             return c[y / 8][x / 8];
         });
         sdltest::writePng(folder_->file("white.png"), 4, 4, [](int, int) { return kWhite; });
+        sdltest::writePng(folder_->file("sign.png"), 64, 32, [](int, int) { return kRed; });
+        sdltest::writePng(folder_->file("sign-2.png"), 64, 32, [](int, int) { return kBlue; });
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -272,6 +275,25 @@ TEST_F(SdlRendererTest, UndecodablePictureDrawsNothingAndLogsOnce) {
     });
     EXPECT_TRUE(near(px.at(50, 50), kBlack));
     EXPECT_EQ(logs.count("cannot decode picture"), 1);
+}
+
+TEST_F(SdlRendererTest, AMapLayerShowsTheNewPictureItWasGiven) {
+    std::string text = "<map orientation=\"orthogonal\" width=\"2\" height=\"1\" tilewidth=\"32\" tileheight=\"32\">"
+                       "<tileset firstgid=\"1\" name=\"t\" tilewidth=\"32\" tileheight=\"32\" columns=\"2\">"
+                       "<image source=\"sign.png\" width=\"64\" height=\"32\"/></tileset>"
+                       "<layer name=\"maptip\" width=\"2\" height=\"1\"><data encoding=\"csv\">1,0</data></layer></map>";
+    auto info = TMXMapInfo::parse(text, "sign.tmx");
+    ASSERT_TRUE(info);
+    auto map = TMXMap::createFromInfo(std::move(*info));
+    auto draw = [&](Renderer& r) { map->visit(r, AffineTransform::identity(), 1); };
+    // The tile covers the bottom-left 32 x 32 pixels.
+    EXPECT_TRUE(near(canvas_.frame(draw).at(16, 84), kRed));
+    auto blue = picture("sign-2.png");
+    ASSERT_TRUE(blue);
+    map->layer("maptip")->setTexture(blue);
+    auto px = canvas_.frame(draw);
+    EXPECT_TRUE(near(px.at(16, 84), kBlue)) << str(px.at(16, 84));
+    EXPECT_TRUE(near(px.at(48, 84), kBlack)) << "the empty cell stays empty";
 }
 
 } // namespace

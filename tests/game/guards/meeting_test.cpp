@@ -141,6 +141,7 @@ TEST_F(MeetingTest, TheHammerFromBehindKillsTheGuard) {
     EXPECT_EQ(h->state, Hero::kSwinging);
     EXPECT_EQ(sGlobal::killscores, 20);
     EXPECT_EQ(played("music/zhujue_fachui.mp3"), 1);
+    EXPECT_EQ(scene->selectedtool, nullptr) << "the hammer is used up";
     frames(60);
     EXPECT_FALSE(objects.contains(cook)) << "the smoke puff played and the guard is gone";
     EXPECT_EQ(h->dead, 0);
