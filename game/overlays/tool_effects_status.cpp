@@ -7,6 +7,7 @@
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/stamina.h"
 #include "game/overlays/tool_effects.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
@@ -68,8 +69,7 @@ void GameScene::ReviveEffect(ToolNode* node) {
     raiseToolCounter(sGlobal::revivenum);
     recheckAchievements(this);
     road.clear();
-    sGlobal::tili = kFullStamina;
-    engine::settings().setInt(settingkeys::kTili, kFullStamina);
+    setStamina(kFullStamina);
     refreshTiliValue();
     spendTool(*this, node, false);
 }
