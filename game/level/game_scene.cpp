@@ -18,6 +18,7 @@
 #include "game/level/kind_registry.h"
 #include "game/level/level_end_state.h"
 #include "game/level/pending_hooks.h"
+#include "game/level/tool_table_view.h"
 #include "game/shell/audio.h"
 #include "game/shell/class_statics.h"
 #include "game/shell/entities.h"
@@ -33,6 +34,10 @@ GameScene::GameScene() = default;
 GameScene::~GameScene() {
     // A scene that is gone is never the level being run.
     if (pGame == this) pGame = nullptr;
+    if (toolview) {
+        toolview->setDataSource(nullptr);
+        toolview->setDelegate(nullptr);
+    }
 }
 
 engine::RefPtr<GameScene> GameScene::create() {
@@ -250,7 +255,7 @@ void GameScene::actionOver(engine::Node* node, int data) {
     if (node) node->removeFromParent(true);
     if (data == 100) {
         sGlobal::selshoptype = 1;
-        openShop(this);
+        showShopOverlay(this, 0);
         enableTipButton(this);
     }
 }

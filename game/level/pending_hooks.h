@@ -6,10 +6,10 @@
 // from pending_hooks.cpp. No stand-in pretends that the skipped thing
 // happened.
 //
-// GameScene members that belong to those features (AddTool, RemoveTool,
-// TopTableItem, touchEvent, the tool effects, ShowNewTip, ShowForceNotTip,
-// ShowForceTip, ShowReviveTip) are declared in game_scene.h and, where the
-// level calls them, also defined in pending_hooks.cpp for now.
+// GameScene members that belong to those features (the tool effects,
+// ShowNewTip, ShowForceNotTip, ShowForceTip, ShowReviveTip) are declared in
+// game_scene.h and, where the level calls them, also defined in
+// pending_hooks.cpp for now.
 #pragma once
 
 #include "engine/core/geometry.h"
@@ -41,7 +41,8 @@ Origin* butcherEntity();
 // The cook made by trigger 1304 turns at the border of its area.
 void setReverseAtBorder(Origin* enemy);
 
-// ---- tool strip and HUD widgets (tool bar) -----------------------------
+// ---- tool strip and HUD widgets (defined: game/level/tool_strip.cpp,
+// game/level/level_hud.cpp) -------------------------------------------------
 // Creates the strip (toolview) with the scene as data source and delegate,
 // adds it at z-order 30 and loads its data.
 void createToolStrip(GameScene* scene);
@@ -63,7 +64,12 @@ void refreshStaminaDisplay();  // end of loading
 void showStaminaTip(GameScene* scene); // entering a level while tiliTip != 1
 
 // ---- overlays -------------------------------------------------------------
-void openShop(GameScene* scene);             // the shop over the level
+// The shop over the level; highlightTool > 0 plays the highlight of that
+// tool's cell in the shop (the adsorb cell tapped with none left).
+void showShopOverlay(GameScene* scene, int highlightTool);
+// The pause overlay over the level; it brightens and enables the pause
+// button again when play resumes.
+void showPauseOverlay(GameScene* scene);
 // The tip overlay's button (tag 1001 of scene->overlay1) takes touches again.
 void enableTipButton(GameScene* scene);
 void showGameTip(GameScene* scene, int tip); // a numbered tip over the level
