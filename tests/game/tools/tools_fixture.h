@@ -54,6 +54,13 @@ protected:
         engine::setSettings(nullptr);
     }
 
+    // How many statements handed to the write path contain `part`.
+    static long written(const std::string& part) {
+        long n = 0;
+        for (const auto& s : statements()) n += s.find(part) != std::string::npos;
+        return n;
+    }
+
     static void giveSlot(int tool, int slot) {
         engine::settings().setInt("tool" + std::to_string(slot), tool);
         engine::settings().setInt("toolTem" + std::to_string(tool), slot);
