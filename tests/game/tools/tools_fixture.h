@@ -20,6 +20,9 @@ protected:
         for (const char* f : {"toolbk.png", "toolnumbk.png", "equipment.png", "toolhammer.png",
                               "toolspellbook.png", "tooleye.png", "tooladsorb.png", "toolremovemagic.png"})
             addFrame(f, 56, 56);
+        for (const char* f : {"hammer.png", "dizziness.png", "spellbook.png", "toolfrozen.png", "toolruin.png",
+                              "toolshoe.png", "toolhide.png"})
+            addFrame(f, 44, 44);
     }
 
     static ToolNode* entry(GameScene* g, int id) {
