@@ -19,6 +19,23 @@ const char* toolPicture(int id) {
     }
 }
 
+const char* toolName(int id) {
+    switch (id) {
+    case kToolHammer: return "hammer";
+    case kToolSpellBook: return "spell_book";
+    case kToolDizziness: return "dizziness";
+    case kToolFrozen: return "frozen";
+    case kToolRuin: return "ruin";
+    case kToolEye: return "eye";
+    case kToolRemoveMagic: return "remove_magic";
+    case kToolShoe: return "shoe";
+    case kToolHideBody: return "hide_body";
+    case kToolAdsorb: return "adsorb";
+    case kToolRevive: return "revive";
+    default: return nullptr;
+    }
+}
+
 int toolForItem(int roleType) {
     switch (roleType) {
     case kDizzinessItem: return kToolDizziness;

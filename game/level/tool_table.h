@@ -23,5 +23,9 @@ inline bool isToolId(int id) {
 // The cell picture of a tool (a sprite frame); "toolbk.png" for no tool.
 const char* toolPicture(int id);
 
+// The tool's name in snake_case ("hammer", "spell_book", ...), null for a
+// number that is no tool.
+const char* toolName(int id);
+
 // The tool a pick-up item of that RoleType adds, 0 for any other kind.
 int toolForItem(int roleType);
