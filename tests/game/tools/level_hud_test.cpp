@@ -36,6 +36,17 @@ TEST_F(LevelHudTest, PauseAndShopButtons) {
     EXPECT_EQ(sGlobal::selshoptype, 2);
 }
 
+TEST_F(LevelHudTest, TheMusicRestartsWithinHalfASecondOfTheShopClosing) {
+    GameScene* g = loadMap(groundMap(), {{"hero", 100, 33, 40, 60}});
+    ASSERT_NE(g, nullptr);
+    frames(31);
+    audio_->clear();
+    sGlobal::isresumemusic = 1;
+    frames(31);
+    EXPECT_EQ(sGlobal::isresumemusic, 0);
+    EXPECT_EQ(audio_->count("playMusic"), 1);
+}
+
 TEST_F(LevelHudTest, AHiddenThingIsShownThenCollected) {
     GameScene* g = loadMap(groundMap(), {{"hero", 100, 33, 40, 60}});
     ASSERT_NE(g, nullptr);

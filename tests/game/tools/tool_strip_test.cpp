@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/scene/particle_system.h"
+#include "engine/scene/sprite.h"
 #include "game/level/touch_input.h"
 #include "tests/game/tools/tools_fixture.h"
 
@@ -76,6 +77,31 @@ TEST_F(ToolStripTest, ACellShowsOnlyWhereASlotHoldsATool) {
     engine::TableViewCell* empty = cell(g, 0);
     ASSERT_NE(empty, nullptr);
     EXPECT_FALSE(empty->isVisible()) << "slot 9 holds nothing";
+}
+
+TEST_F(ToolStripTest, TheHeldMarkerAndTheBookWhileControlling) {
+    sGlobal::buytoolnumber[1] = 1; // slot 1: cell 8
+    sGlobal::buytoolnumber[2] = 1; // slot 2: cell 7
+    GameScene* g = loadMap(groundMap(), {{"hero", 100, 33, 40, 60}});
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(entry(g, 2)->cellindex, 7);
+    auto held = [&](int i) { return cell(g, i)->getChildByTag(112)->isVisible(); };
+    auto picture = [&](int i) { return dynamic_cast<engine::Sprite*>(cell(g, i)->getChildByTag(110))->spriteFrame(); };
+
+    g->selectedtool = entry(g, 1);
+    g->TopTableItem(nullptr);
+    EXPECT_TRUE(held(8));
+    EXPECT_FALSE(held(7));
+    g->selectedtool = entry(g, 2);
+    person->controlled = kCook;
+    g->TopTableItem(nullptr);
+    EXPECT_FALSE(held(7)) << "no marker while he steers a cook";
+    EXPECT_EQ(picture(7), engine::spriteFrames().find("toolremovemagic.png")) << "the book's cell ends the control";
+    person->controlled = 0;
+    g->TopTableItem(nullptr);
+    EXPECT_TRUE(held(7));
+    EXPECT_EQ(picture(7), engine::spriteFrames().find("toolspellbook.png"));
+    g->selectedtool = nullptr;
 }
 
 TEST_F(ToolStripTest, TheTenthToolFindsNoSlot) {
