@@ -9,6 +9,8 @@
 #include "game/level/level_hero.h"
 #include "game/level/pending_hooks.h"
 #include "game/overlays/overlay_report.h"
+#include "game/level/tool_table.h"
+#include "game/level/tool_table_view.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
 
@@ -39,6 +41,44 @@ void entityJson(host::JsonWriter& j, Origin* e) {
         .key("active").value(e->active != 0)
         .key("visible").value(e->isVisible())
         .endObject();
+}
+
+// The window point at the middle of the entry's cell while the strip shows
+// that cell whole (a tap there uses the tool); false otherwise.
+bool cellTapPoint(GameScene& g, const ToolNode& n, engine::Vec2& at) {
+    ToolTableView* strip = g.toolview;
+    if (!strip || n.cellindex < 0 || static_cast<size_t>(n.cellindex) >= strip->numberOfCells()) return false;
+    engine::TableViewCell* cell = strip->cellAtIndex(static_cast<size_t>(n.cellindex));
+    if (!cell || !cell->isVisible()) return false;
+    engine::Rect r = strip->cellRect(static_cast<size_t>(n.cellindex));
+    float left = r.origin.x + strip->contentOffset().x;
+    if (left < 0 || left + r.size.width > strip->viewSize().width) return false;
+    at = strip->container()->convertToWorldSpace({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+    return true;
+}
+
+void stripJson(host::JsonWriter& j) {
+    j.beginArray();
+    GameScene* g = GameScene::pGame;
+    if (g) {
+        for (const auto& n : g->toolnodes) {
+            j.beginObject()
+                .key("tool").value(n->toolid)
+                .key("toolname");
+            nameOrNull(j, toolName(n->toolid));
+            j.key("count").value(n->count)
+                .key("cell").value(n->cellindex)
+                .key("selected").value(g->selectedtool == n.get());
+            engine::Vec2 at;
+            if (cellTapPoint(*g, *n, at)) {
+                j.key("tapx").value(at.x).key("tapy").value(at.y);
+            } else {
+                j.key("tapx").raw("null").key("tapy").raw("null");
+            }
+            j.endObject();
+        }
+    }
+    j.endArray();
 }
 
 } // namespace
@@ -110,6 +150,8 @@ std::string levelStateJson(int level, uint64_t frames) {
     } else {
         j.raw("null");
     }
+    j.key("strip");
+    stripJson(j);
     // Every entity once: those of `collisions` in list order, then those
     // only in `objects`.
     j.key("entities").beginArray();

@@ -91,6 +91,7 @@ private:
     void meetWoodBox(Origin* box);
     void stopAtGate(Origin* gate);
     void collectKey(Origin* key);
+    void collectItem(Origin* item);
     void collectTrianglePiece(Origin* piece);
     void standOnTrampoline(Origin* trampoline);
     void hideInBed(Origin* bed);

@@ -11,10 +11,12 @@
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
 #include "game/level/pending_hooks.h"
+#include "game/level/tool_table.h"
 #include "game/mechanisms/e_bed.h"
 #include "game/mechanisms/triangle_fragment.h"
 #include "game/shell/audio.h"
 #include "game/shell/global.h"
+#include "game/store/settings_keys.h"
 #include "game/store/writers.h"
 
 namespace {
@@ -63,7 +65,7 @@ void Hero::collisioncheck(Origin* other) {
     case kEyeItem:
     case kShoeItem:
     case kHideBodyItem:
-        // Flying to the tool bar: comes with the pick-up items.
+        collectItem(other);
         break;
     case kShadow:
         detectable = 0;
@@ -199,6 +201,19 @@ void Hero::collectKey(Origin* key) {
          key->overCall(levelkeys)}));
     raiseCounter(sGlobal::keys);
     updateachievement("keys", sGlobal::keys);
+}
+
+// A tool item flies to its cell in the strip (by the slot of its tool); its
+// own callback adds the tool at the end of the flight.
+void Hero::collectItem(Origin* item) {
+    playEffect("music/zhujue_daoju.mp3");
+    int slot = getToolTemIndex(toolForItem(item->type));
+    engine::Vec2 strip = toolStripPosition(scene);
+    engine::Vec2 cell(strip.x + 630 - 70.0f * static_cast<float>(slot), strip.y);
+    item->runAction(engine::Sequence::create({engine::MoveTo::create(0.5f, cell), item->overCall(0)}));
+    item->active = 0;
+    item->state = 1;
+    item->cause = cause;
 }
 
 void Hero::collectTrianglePiece(Origin* piece) {

@@ -20,6 +20,7 @@
 #include "game/level/pending_hooks.h"
 #include "game/overlays/pause_layer.h"
 #include "game/overlays/tili_tip.h"
+#include "game/level/tool_table_view.h"
 #include "game/shell/audio.h"
 #include "game/shell/class_statics.h"
 #include "game/shell/entities.h"
@@ -35,6 +36,10 @@ GameScene::GameScene() = default;
 GameScene::~GameScene() {
     // A scene that is gone is never the level being run.
     if (pGame == this) pGame = nullptr;
+    if (toolview) {
+        toolview->setDataSource(nullptr);
+        toolview->setDelegate(nullptr);
+    }
 }
 
 engine::RefPtr<GameScene> GameScene::create() {
@@ -252,7 +257,7 @@ void GameScene::actionOver(engine::Node* node, int data) {
     if (node) node->removeFromParent(true);
     if (data == 100) {
         sGlobal::selshoptype = 1;
-        openShop(this);
+        showShopOverlay(this, 0);
         enableTipButton(this);
     }
 }

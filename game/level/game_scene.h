@@ -11,6 +11,8 @@
 //   game_scene_update.cpp   the frame: clock, pop-ups, tips, world step
 //   level_end.cpp           loss, win and teardown (ReleaseAll)
 //   path_finding.cpp        findRoad (RoadNode, road_node.h)
+//   tool_strip.cpp          the tool list and the strip's cells and taps
+//   level_hud.cpp           the pause, shop and hidden-thing buttons
 //   touch_input.cpp         onTouchBegan
 //   pending_hooks.cpp       stand-ins for the features that are not built yet
 //   game/overlays/          what opens over a level: result, pause, lost-level
@@ -26,6 +28,7 @@
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
 #include "engine/core/ref_array.h"
+#include "engine/gui/table_view.h"
 #include "engine/scene/layer.h"
 #include "engine/scene/scene.h"
 
@@ -55,7 +58,9 @@ enum MapFlag {
     kMapDoor = 16,
 };
 
-class GameScene : public engine::Layer {
+class GameScene : public engine::Layer,
+                  public engine::TableViewDataSource,
+                  public engine::TableViewDelegate {
 public:
     // Builds a level scene for sGlobal::level: null (and one log line) when
     // the map cannot be loaded.
@@ -125,6 +130,13 @@ public:
     void touchEvent(engine::Node* widget, int type);
     // Every 0.5 s: restarts the screen's music after the shop closed.
     void updatemongey(float dt);
+    // The strip's data source and delegate (tool_strip.cpp): 70 x 70 cells,
+    // one per entry of toolnodes; cell i shows the entry whose cellindex is i.
+    engine::Size cellSize(engine::TableView* table) override;
+    size_t numberOfCells(engine::TableView* table) override;
+    engine::RefPtr<engine::TableViewCell> cellAtIndex(engine::TableView* table, size_t index) override;
+    // A tap on cell i uses the entry shown there (or holds the hammer / book).
+    void cellTouched(engine::TableView* table, engine::TableViewCell* cell) override;
 
     // ---- tool effects (each receives the strip's entry) -----------------------
     void HammerEffect(ToolNode* node);

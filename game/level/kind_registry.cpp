@@ -17,14 +17,22 @@
 #include "game/mechanisms/e_chunk.h"
 #include "game/mechanisms/e_chunk_grass.h"
 #include "game/mechanisms/e_chunk_shadow.h"
+#include "game/mechanisms/e_dizziness.h"
+#include "game/mechanisms/e_eye.h"
+#include "game/mechanisms/e_frozen.h"
 #include "game/mechanisms/e_gate.h"
 #include "game/mechanisms/e_grass.h"
+#include "game/mechanisms/e_hammer.h"
+#include "game/mechanisms/e_hide_body.h"
 #include "game/mechanisms/e_key.h"
 #include "game/mechanisms/e_ladder.h"
 #include "game/mechanisms/e_light.h"
 #include "game/mechanisms/e_rift.h"
+#include "game/mechanisms/e_ruin.h"
 #include "game/mechanisms/e_scarecrow_shadow.h"
 #include "game/mechanisms/e_shadow.h"
+#include "game/mechanisms/e_shoe.h"
+#include "game/mechanisms/e_spell_book.h"
 #include "game/mechanisms/e_trampoline.h"
 #include "game/mechanisms/e_tread.h"
 #include "game/mechanisms/e_wall_rift.h"
@@ -50,14 +58,14 @@ KindEntry roleKinds[] = {
     {"bird", "SmallBird", makeKind<SmallBird>, nullptr, kPositionOnly},
     {"door", "DoorInside", makeKind<DoorInside>, nullptr, kPositionOnly},
     {"key", "eKey", makeKind<eKey>, nullptr, kItem},
-    {"hammer", "eHammer", nullptr, nullptr, kItem},         // reads "istriggermove"
-    {"dizziness", "eDizziness", nullptr, nullptr, kItem},   // reads "dizzinesstip"
-    {"spellbook", "eSpellBook", nullptr, nullptr, kItem},   // reads "controltip"
-    {"ruin", "eRuin", nullptr, nullptr, kPositionOnly},
-    {"eye", "eEye", nullptr, nullptr, kPositionOnly},
-    {"toolshoe", "eShoe", nullptr, nullptr, kPositionOnly},
-    {"toolhidebody", "eHideBody", nullptr, nullptr, kPositionOnly},
-    {"frozen", "eFrozen", nullptr, nullptr, kPositionOnly},
+    {"hammer", "eHammer", makeKind<eHammer>, readHammerProps, kItem},
+    {"dizziness", "eDizziness", makeKind<eDizziness>, readDizzinessProps, kItem},
+    {"spellbook", "eSpellBook", makeKind<eSpellBook>, readSpellBookProps, kItem},
+    {"ruin", "eRuin", makeKind<eRuin>, nullptr, kPositionOnly},
+    {"eye", "eEye", makeKind<eEye>, nullptr, kPositionOnly},
+    {"toolshoe", "eShoe", makeKind<eShoe>, nullptr, kPositionOnly},
+    {"toolhidebody", "eHideBody", makeKind<eHideBody>, nullptr, kPositionOnly},
+    {"frozen", "eFrozen", makeKind<eFrozen>, nullptr, kPositionOnly},
     {"triangle1", "TriangleOne", makeKind<TriangleOne>, nullptr, kPositionOnly},
     {"triangle2", "TriangleTwo", makeKind<TriangleTwo>, nullptr, kPositionOnly},
     {"triangle3", "TriangleThree", makeKind<TriangleThree>, nullptr, kPositionOnly},

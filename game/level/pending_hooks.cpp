@@ -33,50 +33,8 @@ std::vector<std::string>& pendingHookCalls() {
     return calls;
 }
 
-// ---- tool strip and HUD widgets ------------------------------------------------
-void createToolStrip(GameScene*) {
-    skipped("the tool strip");
-}
-
-void createHudButtons(GameScene*) {
-    skipped("the pause and shop buttons");
-}
-
-engine::Node* makeSuitButton(GameScene*, const char*, engine::Vec2, int) {
-    skipped("the hidden-thing button");
-    return nullptr;
-}
-
-ToolNode* GameScene::AddTool(int) {
-    skipped("GameScene::AddTool (tool list)");
-    return nullptr;
-}
-
-void GameScene::RemoveTool() {
-    skipped("GameScene::RemoveTool (tool list)");
-    selectedtool = nullptr;
-}
-
-void GameScene::TopTableItem(engine::Node*) {
-    skipped("GameScene::TopTableItem (tool strip)");
-}
-
-void GameScene::touchEvent(engine::Node*, int) {
-    skipped("GameScene::touchEvent (HUD widgets)");
-}
-
-bool toolStripTouchBegan(GameScene*, engine::Touch&) {
-    skipped("the tool strip's touches");
-    return false;
-}
-
-engine::Vec2 toolStripPosition(GameScene*) {
-    skipped("the tool strip's position");
-    return {sGlobal::mapw / 2 - 170, 550};
-}
-
 // ---- overlays ------------------------------------------------------------------
-void openShop(GameScene*) {
+void showShopOverlay(GameScene*, int) {
     skipped("the shop overlay");
 }
 

@@ -6,9 +6,9 @@
 // from pending_hooks.cpp. No stand-in pretends that the skipped thing
 // happened.
 //
-// GameScene members that belong to those features (AddTool, RemoveTool,
-// TopTableItem, touchEvent, ShowNewTip, ShowForceNotTip, ShowForceTip) are
-// declared in game_scene.h and, where the level calls them, also defined in
+// GameScene members that belong to those features (ShowNewTip,
+// ShowForceNotTip, ShowForceTip) are declared in game_scene.h and, where the
+// level calls them, also defined in
 // pending_hooks.cpp for now.
 #pragma once
 
@@ -44,7 +44,8 @@ Origin* butcherEntity();
 // The cook made by trigger 1304 turns at the border of its area.
 void setReverseAtBorder(Origin* enemy);
 
-// ---- tool strip and HUD widgets (tool bar) -----------------------------
+// ---- tool strip and HUD widgets (defined: game/level/tool_strip.cpp,
+// game/level/level_hud.cpp) -------------------------------------------------
 // Creates the strip (toolview) with the scene as data source and delegate,
 // adds it at z-order 30 and loads its data.
 void createToolStrip(GameScene* scene);
@@ -61,7 +62,9 @@ bool toolStripTouchBegan(GameScene* scene, engine::Touch& touch);
 engine::Vec2 toolStripPosition(GameScene* scene);
 
 // ---- overlays -------------------------------------------------------------
-void openShop(GameScene* scene);             // the shop over the level
+// The shop over the level; highlightTool > 0 plays the highlight of that
+// tool's cell in the shop (the adsorb cell tapped with none left).
+void showShopOverlay(GameScene* scene, int highlightTool);
 // The tip overlay's button (tag 1001 of scene->overlay1) takes touches again.
 void enableTipButton(GameScene* scene);
 void showGameTip(GameScene* scene, int tip); // a numbered tip over the level (0: the tip book)

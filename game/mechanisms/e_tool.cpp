@@ -1,7 +1,14 @@
 #include "game/mechanisms/e_tool.h"
 
+#include "engine/actions/composite_actions.h"
+#include "engine/scene/sprite.h"
+#include "game/actors/animations.h"
 #include "game/actors/hero.h"
+#include "game/level/game_scene.h"
+#include "game/level/pending_hooks.h"
 #include "game/shell/entities.h"
+#include "game/shell/global.h"
+#include "game/store/write_path.h"
 
 namespace {
 
@@ -55,4 +62,51 @@ int eTool::logic(float) {
         effect->setPosition(x - d.x, y + vy - d.y);
     }
     return 1;
+}
+
+void eTool::setUpItem(int kind, const char* frame) {
+    type = kind;
+    initFromFrameName(frame);
+    setAnchorPoint({0, 0});
+    width = contentSize().width;
+    height = contentSize().height;
+    if (scene) scene->g_add(this, 10);
+    objects.push(this);
+    collisions.push(this);
+}
+
+void eTool::addGlow(const char* frame, const char* animation, bool onRoleBatch, int z) {
+    auto glow = engine::Sprite::createFromFrameName(frame);
+    glow->setAnchorPoint({0, 0});
+    glow->setPosition(480, 320);
+    if (auto anim = getAnimateFromType(kNoKind, animation)) glow->runAction(engine::RepeatForever::create(anim));
+    effect = glow;
+    if (!scene) return;
+    if (onRoleBatch)
+        scene->g_add(glow.get(), z);
+    else
+        scene->addChild(glow, z);
+}
+
+ToolNode* eTool::addToStrip(int tool, bool hide, bool select) {
+    if (hide) setVisible(false);
+    ToolNode* entry = GameScene::AddTool(tool);
+    if (scene && entry) {
+        if (select) scene->selectedtool = entry;
+        scene->TopTableItem(nullptr);
+    }
+    return entry;
+}
+
+void eTool::showStripStep(int step) {
+    if (scene) scene->ShowForceTip(toolStripPosition(scene), step);
+}
+
+void eTool::recordTip(int index, const char* tipname) {
+    sGlobal::bTip[index] = true;
+    storeTipRow(tipname);
+}
+
+void eTool::storeTipRow(const char* tipname) {
+    if (formatsql(sGlobal::sqlstr, "update toveltip set isshow=1 where tipname='%s'", tipname)) runsql();
 }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -172,6 +173,23 @@ TEST(HeadlessProgram, RunPrintsTheLevelsStateAfterItsFrames) {
     EXPECT_TRUE(state.has("isover"));
     // The same run again gives the same answer, byte for byte.
     EXPECT_EQ(program(std::string("run --level 1 --frames 5 --assets ") + TOVEL_FIXTURES).out, r.out);
+}
+
+// A tap at the window point the answer gives for a strip cell is the
+// strip's: the level plays on as if nothing was tapped, while a tap on the
+// ground sends the hero off.
+TEST(HeadlessProgram, ATapOnAStripCellIsTheStripsNotTheMaps) {
+    TempDir dir;
+    const std::string base = std::string("run --level 1 --frames 60 --assets ") + TOVEL_FIXTURES + "/strip";
+    Result idle = program(base);
+    ASSERT_EQ(idle.code, 0);
+    std::smatch m;
+    std::regex revive(R"re("toolname": "revive", "count": 1, "cell": 8, "selected": false, "tapx": ([0-9.]+), "tapy": ([0-9.]+))re");
+    ASSERT_TRUE(std::regex_search(idle.out, m, revive)) << "the seeded revive in the first slot: " << idle.out;
+    writeFile(dir.file("cell.taps"), "2 " + m[1].str() + " " + m[2].str() + "\n");
+    writeFile(dir.file("ground.taps"), "2 600 40\n");
+    EXPECT_EQ(program(base + " --taps " + dir.file("cell.taps")).out, idle.out);
+    EXPECT_NE(program(base + " --taps " + dir.file("ground.taps")).out, idle.out);
 }
 
 TEST(HeadlessProgram, VerifyLevelsFailsForALevelWithoutAWinningSolution) {
