@@ -176,19 +176,30 @@ TEST(HeadlessProgram, RunPrintsTheLevelsStateAfterItsFrames) {
 }
 
 // A tap at the window point the answer gives for a strip cell is the
-// strip's: the level plays on as if nothing was tapped, while a tap on the
-// ground sends the hero off.
+// strip's: it uses the cell's tool and the level plays on as if nothing was
+// tapped, while a tap on the ground sends the hero off.
 TEST(HeadlessProgram, ATapOnAStripCellIsTheStripsNotTheMaps) {
     TempDir dir;
+    // The stamina introduction of a first level played takes the first tap:
+    // every run closes it first.
+    const std::string closeTip = "5 480 320\n";
+    writeFile(dir.file("idle.taps"), closeTip);
     const std::string base = std::string("run --level 1 --frames 60 --assets ") + TOVEL_FIXTURES + "/strip";
-    Result idle = program(base);
+    Result idle = program(base + " --taps " + dir.file("idle.taps"));
     ASSERT_EQ(idle.code, 0);
     std::smatch m;
     std::regex revive(R"re("toolname": "revive", "count": 1, "cell": 8, "selected": false, "tapx": ([0-9.]+), "tapy": ([0-9.]+))re");
     ASSERT_TRUE(std::regex_search(idle.out, m, revive)) << "the seeded revive in the first slot: " << idle.out;
-    writeFile(dir.file("cell.taps"), "2 " + m[1].str() + " " + m[2].str() + "\n");
-    writeFile(dir.file("ground.taps"), "2 600 40\n");
-    EXPECT_EQ(program(base + " --taps " + dir.file("cell.taps")).out, idle.out);
+    writeFile(dir.file("cell.taps"), closeTip + "10 " + m[1].str() + " " + m[2].str() + "\n");
+    writeFile(dir.file("ground.taps"), closeTip + "10 600 40\n");
+    // The revive tool is spent (its count goes to 0); everything else is as
+    // if nothing was tapped.
+    std::string spent = idle.out;
+    const std::string before = m[0].str();
+    std::string after = before;
+    after.replace(after.find("\"count\": 1"), 10, "\"count\": 0");
+    spent.replace(spent.find(before), before.size(), after);
+    EXPECT_EQ(program(base + " --taps " + dir.file("cell.taps")).out, spent);
     EXPECT_NE(program(base + " --taps " + dir.file("ground.taps")).out, idle.out);
 }
 

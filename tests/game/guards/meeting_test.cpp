@@ -49,6 +49,7 @@ protected:
         tool_ = engine::make<ToolNode>();
         tool_->toolid = id;
         tool_->count = 1;
+        scene->toolnodes.push(tool_.get()); // a tool the strip holds, so spending it counts
         scene->selectedtool = tool_.get();
     }
 

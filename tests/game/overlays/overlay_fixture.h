@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/gui/gui_layer.h"
+#include "engine/scene/particle_system.h"
 #include "game/level/pending_hooks.h"
 #include "game/shell/hooks.h"
 #include "game/shell/time.h"
@@ -87,14 +88,21 @@ protected:
         frames(1);
     }
 
-    // A tap on the map, and whether the level's own touch handling saw it.
+    // A tap on the map, and whether the level's own touch handling saw it:
+    // a tap the level handles moves its tap burst to the tapped place.
     bool levelSawTap(float x, float y) {
-        int before = hookCalls("the tool strip's touches");
+        GameScene* level = GameScene::pGame;
+        if (!level || !level->touchparticle) {
+            ADD_FAILURE() << "no level with a tap burst";
+            return false;
+        }
+        level->touchparticle->setPosition({-1000, -1000});
         engine::director().input().touchBegan(8, x, y);
         frames(1);
         engine::director().input().touchEnded(8, x, y);
         frames(1);
-        return hookCalls("the tool strip's touches") > before;
+        engine::Vec2 at = level->touchparticle->position();
+        return at.x != -1000 || at.y != -1000;
     }
 
     int startScenes = 0;
