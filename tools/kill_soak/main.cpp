@@ -27,6 +27,8 @@
 #include <thread>
 #include <vector>
 
+#include "engine/services/settings.h"
+#include "game/store/settings_keys.h"
 #include "tools/kill_soak/save_snapshot.h"
 
 extern char** environ;
@@ -67,6 +69,12 @@ std::string readFile(const fs::path& p) {
     s << in.rdbuf();
     return s.str();
 }
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+const char* const kIntroductionComment = "# First, the stamina introduction";
 
 // Runs the headless host with `args`; with killAfter >= 0 sends SIGKILL
 // after that many seconds (a run that ended first is not killed).
@@ -109,6 +117,27 @@ int jsonInt(const std::string& json, const std::string& key) {
     size_t at = json.find("\"" + key + "\": ");
     if (at == std::string::npos) return -1;
     return std::atoi(json.c_str() + at + key.size() + 4);
+}
+
+// A solution without the tap after the comment that says it closes the
+// stamina introduction (app/headless/TAP_SCRIPTS.md).
+std::string withoutIntroductionTap(const std::string& taps) {
+    std::istringstream in(taps);
+    std::string out;
+    bool skipNext = false;
+    for (std::string line; std::getline(in, line);) {
+        const bool skip = skipNext;
+        skipNext = line.rfind(kIntroductionComment, 0) == 0;
+        if (!skip) out += line + "\n";
+    }
+    return out;
+}
+
+// Whether the game of this data folder has closed the stamina
+// introduction: the settings file it will read at its next start says so.
+bool introductionSeen(const std::string& dataDir) {
+    engine::SettingsStore settings(dataDir + "settings.ini");
+    return settings.getInt(settingkeys::kTiliTip) == 1;
 }
 
 // Whether the run's JSON holds "key": true.
@@ -177,9 +206,19 @@ int main(int argc, char** argv) {
     fs::create_directories(o.work);
     const std::string data = (fs::path(o.work) / "data").string() + "/";
     const std::string db = data + "tovel.db";
+    // A solution closes the stamina introduction that a new player sees on
+    // the first level played. Once this data folder's game has closed it,
+    // the introduction no longer shows, and the solution is played without
+    // that tap (else it would land on the map).
+    const fs::path seenTaps = fs::path(o.work) / "taps-after-introduction";
+    fs::create_directories(seenTaps);
+    for (int level : levels)
+        writeFile(seenTaps / (std::to_string(level) + ".taps"),
+                  withoutIntroductionTap(readFile(fs::path(o.solutions) / (std::to_string(level) + ".taps"))));
     auto playArgs = [&](int level) {
+        const fs::path dir = introductionSeen(data) ? seenTaps : fs::path(o.solutions);
         return std::vector<std::string>{"run", "--level", std::to_string(level), "--taps",
-                                        (fs::path(o.solutions) / (std::to_string(level) + ".taps")).string(),
+                                        (dir / (std::to_string(level) + ".taps")).string(),
                                         "--data-dir", data, "--assets", o.assets};
     };
 
