@@ -180,14 +180,10 @@ TEST(SaveWarning, TellsThePlayerOnceWhereProgressWouldGo) {
 }
 
 // A data folder the game may not write: the game plays on, and the host
-// says once where progress would have gone.
+// says once where progress would have gone. The game runs in a process of
+// its own: the offscreen video driver unloads libraries at exit whose own
+// allocations the leak checker would report.
 TEST(DesktopHost, SaysOnceWhenProgressCannotBeSaved) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    // No sound at all: the level's music would load the mixer's decoders,
-    // whose own allocations the leak checker reports once they are unloaded.
-    setenv("SDL_AUDIODRIVER", "none", 1);
-    store::clearSaveProblems();
     Dir dir;
     const std::string data = (dir.path / "data").string() + "/";
     fs::create_directories(data);
@@ -198,21 +194,29 @@ TEST(DesktopHost, SaysOnceWhenProgressCannotBeSaved) {
     } restore{data};
     if (testsupport::isWritable(data)) GTEST_SKIP() << "this file system cannot make " << data << " read-only";
 
-    desktop::DesktopOptions o;
-    o.maxFrames = 5;
-    o.host.dataDir = data;
-    testing::internal::CaptureStderr();
-    testing::internal::CaptureStdout();
-    int code = desktop::runDesktop(o);
-    testing::internal::GetCapturedStdout();
-    std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(code, 0) << err;
-    const std::string line = "tovel: progress cannot be saved to " + data + "tovel.db";
-    size_t at = err.find(line);
-    ASSERT_NE(at, std::string::npos) << err;
-    EXPECT_EQ(err.find(line, at + 1), std::string::npos) << err;
-    EXPECT_FALSE(fs::exists(data + "tovel.db"));
-    store::clearSaveProblems();
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("SDL_RENDER_DRIVER", "software", 1);
+            setenv("SDL_AUDIODRIVER", "none", 1);
+            store::clearSaveProblems();
+            desktop::DesktopOptions o;
+            o.maxFrames = 5;
+            o.host.dataDir = data;
+            testing::internal::CaptureStderr();
+            testing::internal::CaptureStdout();
+            int code = desktop::runDesktop(o);
+            testing::internal::GetCapturedStdout();
+            std::string err = testing::internal::GetCapturedStderr();
+            const std::string line = "tovel: progress cannot be saved to " + data + "tovel.db";
+            size_t at = err.find(line);
+            int lines = at == std::string::npos ? 0 : (err.find(line, at + 1) == std::string::npos ? 1 : 2);
+            std::fprintf(stderr, "exit %d, lines %d, database %s\n%s", code, lines,
+                         fs::exists(data + "tovel.db") ? "written" : "absent", err.c_str());
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "^exit 0, lines 1, database absent\n");
 }
 
 // In a process of its own: the game keeps some state from one launch to the
