@@ -148,6 +148,10 @@ public:
     void keyMenuClicked(engine::Node* item);
     // Redraws the stamina icons of the HUD (game/overlays/stamina.cpp).
     void refreshTiliValue();
+    // The all-achievements check after a counter changed: true (once per
+    // installation) when every family has reached it just now; queues its
+    // banner (game/overlays/success_all.cpp).
+    bool SuccessAll();
 
     // ---- level end (level_end.cpp) --------------------------------------------
     // Dismantles the level's runtime state before the scene is left or rebuilt.
