@@ -109,6 +109,9 @@ int GameAchievement::ClaimableCount() {
 
 GameAchievement* GameAchievement::ShowAchievement(engine::Node* layer, std::function<void()> onClosed) {
     if (!layer) return nullptr;
+    // A second tap on the opening button while it shows opens nothing more.
+    for (const auto& child : layer->children())
+        if (dynamic_cast<GameAchievement*>(child.get())) return nullptr;
     auto overlay = engine::make<GameAchievement>();
     if (!overlay->init(layer, std::move(onClosed))) return nullptr;
     layer->addChild(overlay, 1000);

@@ -44,7 +44,8 @@ public:
 
     // Opens the overlay on `layer` (order 1000). `onClosed` runs when the
     // close button is pressed, before the overlay goes (the title screen
-    // recounts its badge there). Returns it, or null without a layer.
+    // recounts its badge there). Returns it, or null without a layer or
+    // while the layer already shows one.
     static GameAchievement* ShowAchievement(engine::Node* layer, std::function<void()> onClosed = nullptr);
 
     // The bit (28..31) of a tier's reward-taken flag.

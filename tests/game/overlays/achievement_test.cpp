@@ -3,6 +3,7 @@
 // banners a level shows for the tiers reached.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,10 @@ TEST_F(AchievementTest, AClaimableFirstRowKeepsTheFirstPlace) {
     const char* expected[] = {"hitclownsbt1", "dizzinessnumbt1", "adsorbbt1", "adsorbbt50"};
     for (int i = 0; i < 4; ++i) EXPECT_EQ(top[i]->name(), expected[i]) << "place " << i + 1;
     for (int i = 4; i < 31; ++i) EXPECT_FALSE(claimable(top[i])) << top[i]->name();
+    // Scrolled out of the list, a claimable row cannot be pressed by name.
+    EXPECT_TRUE(overlayButtonPoint("hitclownsbt1").has_value());
+    dynamic_cast<engine::ScrollView*>(engine::findWidgetIn(a->gui(), "achievementscroll"))->jumpToBottom();
+    EXPECT_FALSE(overlayButtonPoint("hitclownsbt1").has_value());
 }
 
 TEST_F(AchievementTest, ClaimsPayStoreTheWholeFamilyAndShowTakenOnTheNextOpening) {
@@ -154,7 +159,13 @@ TEST_F(AchievementTest, ClaimsPayStoreTheWholeFamilyAndShowTakenOnTheNextOpening
         sGlobal::money = 1000;
         GameAchievement* a = open();
         ASSERT_NE(button(a, c.pressed), nullptr);
-        tapWidget(a->gui(), c.pressed);
+        // Pressed the way a tap script presses it.
+        std::optional<engine::Vec2> at = overlayButtonPoint(c.pressed);
+        ASSERT_TRUE(at.has_value());
+        engine::director().input().touchBegan(3, at->x, at->y);
+        frames(1);
+        engine::director().input().touchEnded(3, at->x, at->y);
+        frames(1);
         EXPECT_EQ(sGlobal::money, 1000 + c.reward);
         EXPECT_EQ(*c.counter, c.value);
         EXPECT_TRUE(shownTaken(button(a, c.pressed)));
@@ -176,6 +187,8 @@ TEST_F(AchievementTest, ClaimsPayStoreTheWholeFamilyAndShowTakenOnTheNextOpening
 
 TEST_F(AchievementTest, CloseRunsTheCallbackAndRemovesTheOverlay) {
     GameAchievement* a = open();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(GameAchievement::ShowAchievement(a->parent()), nullptr) << "one at a time";
     ASSERT_TRUE(overlayButtonPoint("close").has_value());
     tapWidget(a->gui(), "close");
     EXPECT_EQ(closedCalls, 1);
