@@ -14,7 +14,8 @@
 //   touch_input.cpp         onTouchBegan
 //   pending_hooks.cpp       stand-ins for the features that are not built yet
 //   game/overlays/          what opens over a level: result, pause, lost-level
-//                           dialog, stamina (README.md there)
+//                           dialog, stamina (README.md there); SuccessAll
+//                           (success_all.cpp)
 // Main thread only.
 #pragma once
 
