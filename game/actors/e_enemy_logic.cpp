@@ -17,7 +17,6 @@
 #include <cstdint>
 
 #include "game/actors/e_enemy.h"
-#include "game/actors/guard_hooks.h"
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
 #include "game/shell/audio.h"
@@ -202,7 +201,7 @@ void eEnemy::chase(bool seen) {
         if (speed == basespeed && type == kButcher) {
             raiseCounter(sGlobal::lurebutchers);
             updateachievement("lurebutchers", sGlobal::lurebutchers);
-            recheckAchievements(scene);
+            if (scene) scene->SuccessAll();
         }
         lastseen = engine::Vec2(person->x, person->y);
         if (state != kSpotting && speed == basespeed && hasAnimation("find")) {

@@ -16,7 +16,8 @@
 //   touch_input.cpp         onTouchBegan
 //   pending_hooks.cpp       stand-ins for the features that are not built yet
 //   game/overlays/          what opens over a level: result, pause, lost-level
-//                           dialog, stamina (README.md there)
+//                           dialog, stamina (README.md there); SuccessAll
+//                           (success_all.cpp)
 //   game/overlays/tool_effects_*.cpp  the tool effects (HammerEffect ... ReviveEffect)
 // Main thread only.
 #pragma once
@@ -161,6 +162,10 @@ public:
     void keyMenuClicked(engine::Node* item);
     // Redraws the stamina icons of the HUD (game/overlays/stamina.cpp).
     void refreshTiliValue();
+    // The all-achievements check after a counter changed: true (once per
+    // installation) when every family has reached it just now; queues its
+    // banner (game/overlays/success_all.cpp).
+    bool SuccessAll();
 
     // ---- level end (level_end.cpp) --------------------------------------------
     // Dismantles the level's runtime state before the scene is left or rebuilt.

@@ -2,7 +2,6 @@
 
 #include "engine/actions/composite_actions.h"
 #include "game/actors/animations.h"
-#include "game/actors/guard_hooks.h"
 #include "game/level/game_scene.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
@@ -70,7 +69,7 @@ int eLandmine::logic(float) {
     if ((count & 0xFFFF) < 0xFFFF) count += 1;
     updateachievement("dizzinessnum", count);
     if (int banner = bannerFor(count & 0xFFFF); banner != 0 && scene) scene->achievementqueue.push_back(banner);
-    recheckAchievements(scene);
+    if (scene) scene->SuccessAll();
     TryTrigger();
     return 0;
 }

@@ -2,9 +2,12 @@
 
 #include <functional>
 
+#include "engine/director/director.h"
 #include "engine/gui/gui_layer.h"
+#include "engine/gui/scroll_view.h"
 #include "engine/scene/menu_item.h"
 #include "game/level/game_scene.h"
+#include "game/overlays/game_achievement.h"
 #include "game/overlays/game_score.h"
 #include "game/overlays/mask_layer.h"
 #include "game/overlays/pause_layer.h"
@@ -13,9 +16,24 @@
 
 namespace {
 
+// The achievements overlay on a layer of the running scene (it opens at
+// order 1000, in front of everything else), or null.
+GameAchievement* achievementOverlay() {
+    engine::Node* running = engine::director().runningScene();
+    if (!running) return nullptr;
+    for (const auto& layer : running->children())
+        for (const auto& child : layer->children())
+            if (auto* a = dynamic_cast<GameAchievement*>(child.get())) return a;
+    return nullptr;
+}
+
 // The overlay child of the level scene drawn in front (the last of the
 // highest order).
 engine::Node* frontOverlay(OverlayReport* report) {
+    if (GameAchievement* a = achievementOverlay()) {
+        if (report) report->which = "achievement";
+        return a;
+    }
     GameScene* scene = GameScene::pGame;
     if (!scene) return nullptr;
     engine::Node* front = nullptr;
@@ -59,10 +77,15 @@ std::optional<engine::Vec2> overlayButtonPoint(const std::string& name) {
     engine::GuiLayer* gui = nullptr;
     if (auto* score = dynamic_cast<GameScore*>(front)) gui = score->gui();
     if (auto* pause = dynamic_cast<PauseLayer*>(front)) gui = pause->gui();
+    if (auto* achievement = dynamic_cast<GameAchievement*>(front)) gui = achievement->gui();
     if (gui) {
         engine::Widget* w = engine::findWidgetIn(gui, name);
         if (!w || !w->canTakeTouches()) return std::nullopt;
-        return centreOf(w);
+        engine::Vec2 at = centreOf(w);
+        // A row scrolled out of its list cannot be pressed.
+        for (engine::Node* up = w->parent(); up; up = up->parent())
+            if (auto* list = dynamic_cast<engine::ScrollView*>(up); list && !list->hitTest(at)) return std::nullopt;
+        return at;
     }
     if (dynamic_cast<TiliTip*>(front)) {
         if (name != "tilitip") return std::nullopt;

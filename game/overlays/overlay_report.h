@@ -10,7 +10,8 @@
 
 struct OverlayReport {
     // "score" (the result), "pause", "lost" (the lost-level dialog),
-    // "stamina" (the stamina introduction); empty when none shows.
+    // "stamina" (the stamina introduction), "achievement" (the achievements
+    // overlay, on whatever screen it opened); empty when none shows.
     std::string which;
     int stars = 0; // the result only
     int bonus = 0;
@@ -22,6 +23,7 @@ OverlayReport showingOverlay();
 
 // The window point at the centre of the showing overlay's button `name`
 // ("continue", "redo", "info", "back", "sound", "help"; "no" on the
-// lost-level dialog; "tilitip" anywhere on the stamina introduction), when
-// it is shown and takes touches.
+// lost-level dialog; "tilitip" anywhere on the stamina introduction; "close"
+// and the claim buttons such as "keysbt50" on the achievements overlay), when
+// it is shown, takes touches and is not scrolled out of its list.
 std::optional<engine::Vec2> overlayButtonPoint(const std::string& name);

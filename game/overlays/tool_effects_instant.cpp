@@ -10,7 +10,6 @@
 #include "engine/gui/gui_layer.h"
 #include "engine/scene/sprite.h"
 #include "game/actors/animations.h"
-#include "game/actors/guard_hooks.h"
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
 #include "game/mechanisms/door_inside.h"
@@ -69,7 +68,7 @@ void GameScene::DizzinessEnemy(ToolNode* node) {
 
 void GameScene::FrozenEffect(ToolNode* node) {
     sGlobal::isusetool = 1;
-    recheckAchievements(this);
+    SuccessAll();
     spendTool(*this, node, true);
     std::vector<Origin*> enemies;
     // A dying guard is left to its end: paused, its smoke would never finish.
@@ -85,7 +84,7 @@ void GameScene::RuinEffect(ToolNode* node) {
     int count = raiseToolCounter(sGlobal::ruinnum);
     updateachievement("ruinnum", sGlobal::ruinnum);
     if (int banner = bannerForCount(count, {{1, 32}, {50, 33}})) achievementqueue.push_back(banner);
-    recheckAchievements(this);
+    SuccessAll();
     spendTool(*this, node, true);
 
     std::vector<engine::RefPtr<Origin>> all(collisions.begin(), collisions.end());

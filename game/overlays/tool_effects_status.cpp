@@ -3,7 +3,6 @@
 // the level) and revive (stamina back to 5). Each is counted toward its
 // achievement; the shoe and the cloak explain themselves once ever.
 #include "engine/services/settings.h"
-#include "game/actors/guard_hooks.h"
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
 #include "game/level/pending_hooks.h"
@@ -42,7 +41,7 @@ void useStatusTool(GameScene& scene, ToolNode* node, const StatusTool& tool) {
     updateachievement(tool.family, *tool.counter);
     if (int banner = bannerForCount(count, {{1, tool.banners[0]}, {50, tool.banners[1]}, {100, tool.banners[2]}}))
         scene.achievementqueue.push_back(banner);
-    recheckAchievements(&scene);
+    scene.SuccessAll();
     spendTool(scene, node, false);
     if (tool.tipslot < 0 || sGlobal::bTip[tool.tipslot]) return;
     sGlobal::bTip[tool.tipslot] = true;
@@ -67,7 +66,7 @@ void GameScene::AdsorbEffect(ToolNode* node) {
 
 void GameScene::ReviveEffect(ToolNode* node) {
     raiseToolCounter(sGlobal::revivenum);
-    recheckAchievements(this);
+    SuccessAll();
     road.clear();
     setStamina(kFullStamina);
     refreshTiliValue();

@@ -488,8 +488,10 @@ def paint_ui(args, size, index, first, last):
         return loading_bar(w, h)
     if kind == "arrow":
         c = Canvas(w, h)
-        c.poly([(w * 0.1, h * 0.35), (w * 0.55, h * 0.35), (w * 0.55, h * 0.1), (w * 0.95, h / 2), (w * 0.55, h * 0.9),
-                (w * 0.55, h * 0.65), (w * 0.1, h * 0.65)], (250, 90, 60))
+        shape = [(0.1, 0.35), (0.55, 0.35), (0.55, 0.1), (0.95, 0.5), (0.55, 0.9), (0.55, 0.65), (0.1, 0.65)]
+        if args.get("points") == "down":  # a list's "more below" hint; flipped, it points up
+            shape = [(b, a) for a, b in shape]
+        c.poly([(w * a, h * b) for a, b in shape], (250, 90, 60))
         return c
     if kind == "reward":
         c = Canvas(w, h)
