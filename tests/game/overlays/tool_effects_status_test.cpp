@@ -49,6 +49,7 @@ TEST_F(StatusToolsTest, StatusToolsCountTheirUsesAndExplainThemselvesOnceEver) {
         ASSERT_NE(scene, nullptr);
         Hero* h = hero(scene, 50, kGround);
         ToolNode* tool = entry(scene, c.tool, 5);
+        spent.clear(); // an earlier case's entry may have had the same address
         auto use = [&] { (scene->*c.effect)(tool); };
         // The use count before each use and the banner it gives.
         struct Use {
@@ -100,6 +101,7 @@ TEST_F(StatusToolsTest, ReviveSetsStaminaToExactlyFiveAndStopsTheHero) {
         sGlobal::tili = before;
         sGlobal::revivenum = 7;
         ToolNode* revive = entry(scene, kRevive);
+        spent.clear(); // an earlier round's entry may have had the same address
         scene->ReviveEffect(revive);
         EXPECT_EQ(sGlobal::tili, 5);
         EXPECT_EQ(engine::settings().getInt("tili"), 5);
