@@ -113,6 +113,8 @@ ShopLayer::ShopLayer() = default;
 
 bool ShopLayer::init(engine::Node* parent) {
     parent_ = parent;
+    reviveOnly_ = sGlobal::isSecode || sGlobal::isRepeat;
+    restart_ = sGlobal::isRepeat;
     // 1.
     setContentSize({960, 640});
     setAnchorPoint({0, 0});
@@ -124,6 +126,9 @@ bool ShopLayer::init(engine::Node* parent) {
         bk->setPosition(480, 320);
         addChild(bk);
     }
+    // The shop's butterfly (the armature "tovelshop_1/tovelbutterfly.ExportJson")
+    // is added here, over the backdrop and under the GUI layer, once the engine
+    // has an armature node.
     // 3.
     auto gui = engine::GuiLayer::create();
     gui_ = gui.get();
@@ -226,8 +231,7 @@ void ShopLayer::buy(int tag) {
     // 1.
     playEffect("music/qitaanniu.mp3");
     // 2. Without stamina only the revive is on sale.
-    const bool reviveOnly = sGlobal::isSecode || sGlobal::isRepeat;
-    if (reviveOnly && g->tool != kReviveTool) return;
+    if (reviveOnly_ && g->tool != kReviveTool) return;
     // 3.
     if (sGlobal::money < g->price) {
         showlack();
@@ -236,14 +240,14 @@ void ShopLayer::buy(int tag) {
     // 4.
     sGlobal::buytoolnumber[g->tool] += 1;
     updatetool(g->tool);
-    if (sGlobal::cursceneid == 4 && GameScene::pGame && !reviveOnly) GameScene::AddTool(g->tool);
+    if (sGlobal::cursceneid == 4 && GameScene::pGame && !reviveOnly_) GameScene::AddTool(g->tool);
     // 6. Paid for before a level (re)starts and this shop goes with it.
     sGlobal::money -= g->price;
     updatemoney();
     // 5. The revive bought without stamina is used at once.
-    if (g->tool == kReviveTool && reviveOnly) {
+    if (g->tool == kReviveTool && reviveOnly_) {
         engine::RefPtr<ShopLayer> keep(this);
-        const bool restart = sGlobal::isRepeat;
+        const bool restart = restart_;
         if (restart) {
             sGlobal::revivenum += 1;
             updateachievement("revive", sGlobal::revivenum);
@@ -321,6 +325,10 @@ void ShopLayer::ContinueGame() {
     if (gui_) gui_->unscheduleUpdate();
     unscheduleUpdate();
     engine::Node* parent = parent_;
+    if (reviveOnly_) {
+        sGlobal::isSecode = false;
+        sGlobal::isRepeat = false;
+    }
     removeFromParent(true);
     if (auto* level = dynamic_cast<GameScene*>(parent))
         thawLevel(level, freeze_);

@@ -12,7 +12,8 @@
 // Opened by the level grid without stamina (sGlobal::isSecode) or by the
 // pause overlay's restart without stamina (sGlobal::isRepeat), only the
 // revive can be bought, and buying it uses it at once: stamina is 4 and the
-// level starts.
+// level starts. Closing that shop clears both flags, so a later shop sells
+// everything again.
 //
 // Layout "tovelshop_1/tovelshop_1.ExportJson". Touches: the GUI layer at
 // -229, the shop itself at -178 claiming every other touch. Main thread only.
@@ -86,4 +87,8 @@ private:
     int lastPercent_ = 0;
     LevelFreeze freeze_;
     bool closed_ = false;
+    // Opened without stamina (sGlobal::isSecode or isRepeat at opening):
+    // only the revive is sold. Closing the shop ends the rule.
+    bool reviveOnly_ = false;
+    bool restart_ = false; // ... from the pause overlay's restart
 };

@@ -42,7 +42,10 @@ void ShopScene::update(float) {
     unscheduleUpdate();
     updateTimer();
     sGlobal::gamemode = 0;
-    if (!startLevelScene()) engine::log::warn("pre-level shop: level %d could not be started", sGlobal::level);
+    if (startLevelScene()) return;
+    // The grid stays usable.
+    engine::log::warn("pre-level shop: level %d could not be started", sGlobal::level);
+    removeFromParent(true);
 }
 
 void ShopScene::showFirstLead(engine::Node* grid) {

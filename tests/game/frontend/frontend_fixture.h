@@ -29,9 +29,11 @@ protected:
         sGlobal::tiliTip = 1;
     }
 
-    // Shows the scene `make` makes as the running scene at once. The engine
-    // is reset first: a reset drops the actions and timers of every node.
+    // Shows the scene `make` makes as the running scene at once. A level
+    // still running is torn down as leaving it does, and the engine is reset
+    // first: a reset drops the actions and timers of every node.
     template <class Make> void show(Make make) {
+        if (GameScene::pGame) GameScene::pGame->ReleaseAll();
         if (engine::director().runningScene()) engine::director().reset();
         engine::RefPtr<engine::Scene> scene = make();
         ASSERT_NE(scene, nullptr);

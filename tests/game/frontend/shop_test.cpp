@@ -110,6 +110,26 @@ TEST_F(ShopTest, WithoutStaminaOnlyTheReviveIsSoldAndUsed) {
     }
 }
 
+// Closing the revive-only shop ends the rule: the next shop sells
+// everything.
+TEST_F(ShopTest, ClosingTheReviveShopEndsTheReviveOnlyRule) {
+    openProgress();
+    sGlobal::tili = 0;
+    sGlobal::money = 100;
+    sGlobal::buytoolnumber[11] = 0;
+    sGlobal::bigworldnum = 0;
+    show(SecondScene::scene);
+    frames(90);
+    ASSERT_TRUE(press("1"));
+    ASSERT_TRUE(press("back"));
+    EXPECT_FALSE(sGlobal::isSecode);
+    sGlobal::tili = 2;
+    ASSERT_TRUE(press("1"));
+    ASSERT_TRUE(press("hammerbt")) << "the pre-level shop";
+    EXPECT_EQ(sGlobal::buytoolnumber[1], 1);
+    EXPECT_EQ(sGlobal::money, 0);
+}
+
 TEST_F(ShopTest, BuyingDuringALevelFillsTheToolBarAndTheLevelResumes) {
     GameScene* level = runLevel(TOVEL_ASSET_DIR, 1);
     ASSERT_NE(level, nullptr);
