@@ -194,7 +194,8 @@ void LevelScene::onEnter() {
     setTouchPriority(-129);
     setSwallowsTouches(true);
     setTouchEnabled(true);
-    if (pages_) pages_->setCurrentPage(static_cast<size_t>(sGlobal::bigworldnum < 0 ? 0 : sGlobal::bigworldnum));
+    // The turn at rest sets the arrows, the dots and the key figures.
+    if (pages_) pages_->scrollToPage(static_cast<size_t>(sGlobal::bigworldnum < 0 ? 0 : sGlobal::bigworldnum));
 }
 
 void LevelScene::freeCoinsReady(bool ready) {
@@ -208,7 +209,9 @@ void LevelScene::freeCoinsReady(bool ready) {
 
 void LevelScene::updateWorldLock() {
     if (LevelScene_worldsuit) return;
-    const int worlds = worldCount();
+    // Room for every world a level can belong to (the suit writer stores
+    // worlds 0..5), also while a pack holds fewer.
+    const int worlds = worldCount() < 6 ? 6 : worldCount();
     LevelScene_worldsuit = new int[static_cast<size_t>(worlds) + 1]();
     LevelScene_worldsuit[0] = 31;
 }

@@ -126,6 +126,18 @@ void SecondScene::fillButtons() {
     std::snprintf(sql, sizeof sql, "select * from tovellevel where level>%d and level<%d", 15 * sGlobal::bigworldnum,
                   15 * sGlobal::bigworldnum + 16);
     SqlRows rows = sql_select(sql);
+    // A button without a row has no level behind it (a pack that is still
+    // growing): dim, and it takes no touch.
+    std::vector<bool> hasRow(16, false);
+    for (size_t r = 0; r < rows.rows.size(); ++r) {
+        int level = 0;
+        if (rows.intAt(r, kLevelNumber, level)) hasRow[static_cast<size_t>(level % 15 == 0 ? 15 : level % 15)] = true;
+    }
+    for (int i = 1; i <= 15; ++i)
+        if (engine::Widget* button = engine::findWidgetIn(gui_, std::to_string(i)); button && !hasRow[i]) {
+            button->setBright(false);
+            button->setTouchEnabled(false);
+        }
     const bool challenge = sGlobal::gamemode == 1;
     const size_t lockColumn = challenge ? kLevelIsModeLock : kLevelIsLock;
     const size_t keyColumn = challenge ? kLevelModeKeyNum : kLevelKeyNum;
@@ -167,6 +179,11 @@ void SecondScene::actionOver(engine::Node* node, engine::Widget* button) {
 
 void SecondScene::actionupdate(float) {
     updateTimer();
+    // A shop closed over the grid hands the music back.
+    if (sGlobal::isresumemusic == 1) {
+        sGlobal::isresumemusic = 0;
+        ChangeScene(sGlobal::cursceneid);
+    }
     char picture[32];
     std::snprintf(picture, sizeof picture, "lockeffect/%d.png", frame_);
     for (int i = 1; i <= 15 && gui_; ++i) {
