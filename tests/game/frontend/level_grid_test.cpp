@@ -152,6 +152,17 @@ TEST_F(LevelGridTest, ThePreLevelShopStartsTheLevel) {
     EXPECT_EQ(sGlobal::tili, 4);
 }
 
+// Past the last world of the pack no row stands behind a button.
+TEST_F(LevelGridTest, AWorldWithoutLevelsHasNothingToPress) {
+    openProgress(); // 90 levels: worlds 0..5
+    SecondScene* grid = openGrid(6);
+    ASSERT_NE(grid, nullptr);
+    for (int i = 1; i <= 15; ++i) {
+        ASSERT_NE(button(grid, i), nullptr);
+        EXPECT_FALSE(button(grid, i)->canTakeTouches()) << i;
+    }
+}
+
 TEST_F(LevelGridTest, BackLeadsToTheWorldSelection) {
     SecondScene* grid = openGrid(2);
     ASSERT_NE(grid, nullptr);
