@@ -33,6 +33,7 @@
 #include "game/shell/hooks.h"
 #include "game/shell/time.h"
 #include "game/store/database.h"
+#include "game/store/write_path.h"
 #include "game/store/writers.h"
 
 namespace {
@@ -218,6 +219,8 @@ void LevelScene::updateWorldLock() {
 
 void LevelScene::updateKeyNum() {
     int keys = 0;
+    // The keys as the statements already requested leave them.
+    drain_sql(2000);
     sql_select("select sum(keynum) from tovellevel").intAt(0, 0, keys);
     setText(guiB_, "labelkey", std::to_string(keys));
     int w = sGlobal::bigworldnum;

@@ -27,11 +27,13 @@
 #include "game/shell/global.h"
 #include "game/store/database.h"
 #include "game/store/schema.h"
+#include "game/store/write_path.h"
 
 namespace {
 
 const char* const kLayout = "tovellevel_1/tovellevel_1.json";
 constexpr int kReviveTool = 11;
+constexpr int kDrainMs = 2000;
 
 // Adds a picture child centred on (x, y) of the button's box centre.
 engine::ImageView* addOnButton(engine::Widget* button, const char* picture, float dx, float dy, int tag = -1) {
@@ -125,6 +127,9 @@ void SecondScene::fillButtons() {
     char sql[96];
     std::snprintf(sql, sizeof sql, "select * from tovellevel where level>%d and level<%d", 15 * sGlobal::bigworldnum,
                   15 * sGlobal::bigworldnum + 16);
+    // The rows as the statements already requested leave them (the level
+    // just won opened the next one): reads must not overtake those writes.
+    drain_sql(kDrainMs);
     SqlRows rows = sql_select(sql);
     // A button without a row has no level behind it (a pack that is still
     // growing): dim, and it takes no touch.
