@@ -8,6 +8,7 @@
 #include "game/level/game_scene.h"
 #include "game/level/level_hero.h"
 #include "game/level/pending_hooks.h"
+#include "game/frontend/screen_report.h"
 #include "game/overlays/overlay_report.h"
 #include "game/level/tool_table.h"
 #include "game/level/tool_table_view.h"
@@ -139,10 +140,16 @@ std::string levelStateJson(int level, uint64_t frames) {
     } else {
         j.raw("null");
     }
-    // The overlay over the level, or null.
+    // The screen showing and the overlay over it, or null.
+    j.key("screen");
+    std::string screen = showingScreen();
+    nameOrNull(j, screen.empty() ? nullptr : screen.c_str());
     j.key("overlay");
     OverlayReport overlay = showingOverlay();
-    if (!overlay.which.empty()) {
+    std::string screenOverlay = showingScreenOverlay();
+    if (!screenOverlay.empty()) {
+        j.beginObject().key("which").value(screenOverlay).endObject();
+    } else if (!overlay.which.empty()) {
         j.beginObject().key("which").value(overlay.which);
         if (overlay.which == "score")
             j.key("stars").value(overlay.stars).key("bonus").value(overlay.bonus).key("score").value(overlay.score);

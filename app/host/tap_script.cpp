@@ -10,6 +10,7 @@
 #include "engine/director/director.h"
 #include "engine/director/input_queue.h"
 #include "engine/director/transition.h"
+#include "game/frontend/screen_report.h"
 #include "game/overlays/overlay_report.h"
 
 namespace host {
@@ -158,7 +159,18 @@ std::string formatTapEvent(const TapEvent& e) {
     return buf;
 }
 
-TapPlayer::TapPlayer(std::vector<TapEvent> events) : events_(std::move(events)), finder_(overlayButtonPoint) {
+namespace {
+
+// The front-end screens and their overlays (the shop also over a level)
+// first, then the level's overlays.
+std::optional<engine::Vec2> buttonPoint(const std::string& name) {
+    if (std::optional<engine::Vec2> p = screenButtonPoint(name)) return p;
+    return overlayButtonPoint(name);
+}
+
+} // namespace
+
+TapPlayer::TapPlayer(std::vector<TapEvent> events) : events_(std::move(events)), finder_(buttonPoint) {
     std::stable_sort(events_.begin(), events_.end(), earlier);
 }
 

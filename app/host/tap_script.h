@@ -65,8 +65,9 @@ public:
     // Where a button of the showing overlay is (window point), if it shows.
     using ButtonFinder = std::function<std::optional<engine::Vec2>(const std::string& name)>;
 
-    // Presses find their buttons with overlayButtonPoint
-    // (game/overlays/overlay_report.h) unless setButtonFinder says otherwise.
+    // Presses find their buttons with screenButtonPoint
+    // (game/frontend/screen_report.h), then overlayButtonPoint
+    // (game/overlays/overlay_report.h), unless setButtonFinder says otherwise.
     explicit TapPlayer(std::vector<TapEvent> events = {});
     void beforeFrame(uint64_t frame, engine::InputQueue& input);
     void setButtonFinder(ButtonFinder finder) { finder_ = std::move(finder); }

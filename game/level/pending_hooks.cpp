@@ -34,29 +34,12 @@ std::vector<std::string>& pendingHookCalls() {
 }
 
 // ---- overlays ------------------------------------------------------------------
-void showShopOverlay(GameScene*, int) {
-    skipped("the shop overlay");
-}
-
 void enableTipButton(GameScene*) {
     skipped("the tip overlay's button");
 }
 
 void showGameTip(GameScene*, int) {
     skipped("the level tips (GameTip)");
-}
-
-void openShopAtRevive(GameScene*) {
-    skipped("openShopAtRevive: the shop at the revive tool");
-}
-
-// ---- screens the level leads to ---------------------------------------------------
-void openLevelGrid() {
-    skipped("openLevelGrid: the level grid (SecondScene)");
-}
-
-void openWorldSelection() {
-    skipped("openWorldSelection: the world selection");
 }
 
 void GameScene::ShowNewTip(int) {

@@ -62,19 +62,22 @@ bool toolStripTouchBegan(GameScene* scene, engine::Touch& touch);
 engine::Vec2 toolStripPosition(GameScene* scene);
 
 // ---- overlays -------------------------------------------------------------
-// The shop over the level; highlightTool > 0 plays the highlight of that
-// tool's cell in the shop (the adsorb cell tapped with none left).
+// The shop over the level (game/frontend/shop_layer.cpp); highlightTool > 0
+// plays the highlight of that tool's cell in the shop (the adsorb cell
+// tapped with none left).
 void showShopOverlay(GameScene* scene, int highlightTool);
 // The tip overlay's button (tag 1001 of scene->overlay1) takes touches again.
 void enableTipButton(GameScene* scene);
 void showGameTip(GameScene* scene, int tip); // a numbered tip over the level (0: the tip book)
 // The shop over the level with its highlight on the revive tool (11) and
 // its shortage tip (the pause overlay's restart without stamina).
+// game/frontend/shop_layer.cpp.
 void openShopAtRevive(GameScene* scene);
 
 // ---- screens the level leads to (front end) --------------------------------
-// Each replaces the running scene with a 0.7 s fade. The start scene is the
-// shell's runStartScene() (game/shell/hooks.h).
+// Each replaces the running scene with a 0.7 s fade (game/frontend/
+// second_scene.cpp and level_scene.cpp). The start scene is the shell's
+// runStartScene() (game/shell/hooks.h).
 void openLevelGrid();      // SecondScene: the level grid of sGlobal::bigworldnum
 void openWorldSelection(); // the world selection
 

@@ -276,6 +276,48 @@ TEST(HeadlessProgram, ShippedLevelsPlayedThroughTheResultsNextButton) {
     }
 }
 
+// Level 1 won, then left through the result's level grid button; level 2
+// chosen there and started from the pre-level shop, and won with its
+// solution (without the tap that closes the stamina introduction, which
+// shows only once). A run that stops on the level grid says so.
+TEST(HeadlessProgram, ALevelChosenOnTheLevelGridStartsFromThePreLevelShop) {
+    auto solution = [](int n, bool closesStaminaTip) {
+        std::ifstream in(fs::path(TOVEL_SOURCE_DIR) / "assets/levels" / (std::to_string(n) + ".taps"));
+        std::string text;
+        bool skipNext = false;
+        for (std::string line; std::getline(in, line);) {
+            if (!skipNext) text += line + "\n";
+            skipNext = !closesStaminaTip && line.rfind("# First, the stamina introduction", 0) == 0;
+        }
+        return text;
+    };
+    TempDir dir;
+    const std::string toGrid = solution(1, true) + "1 press info\n";
+    writeFile(dir.file("grid.taps"), toGrid + "1 press back\n");
+    writeFile(dir.file("chain.taps"), toGrid + "1 press 2\n1 press startbt\n" + solution(2, false));
+    struct Case {
+        const char* taps;
+        int frames;
+        const char* screen;
+        int currentlevel;
+    };
+    for (const Case& c : {Case{"grid.taps", 1600, "worlds", 1}, Case{"chain.taps", 4800, "level", 2}}) {
+        SCOPED_TRACE(c.taps);
+        fs::remove_all(dir.file("data"));
+        fs::create_directories(dir.file("data"));
+        Result r = program("run --level 1 --taps " + dir.file(c.taps) + " --frames " + std::to_string(c.frames) +
+                           " --data-dir " + dir.file("data"));
+        ASSERT_EQ(r.code, 0);
+        headless::JsonFields state(r.out);
+        EXPECT_EQ(state.number("currentlevel"), c.currentlevel) << r.out.substr(0, 400);
+        EXPECT_NE(r.out.find(std::string("\"screen\": \"") + c.screen + "\""), std::string::npos)
+            << r.out.substr(0, 400);
+        if (c.currentlevel == 2) {
+            EXPECT_NE(r.out.find("\"overlay\": {\"which\": \"score\""), std::string::npos) << "level 2 won";
+        }
+    }
+}
+
 // A solution must win within the level's time limit: the run's frames are
 // held against the "timelimit" its answer gives (here from a stand-in runner
 // that answers like `run` does), 60 frames a second, the limit itself

@@ -56,8 +56,10 @@ TEST_F(LostLevelTest, TheDialogTakesEveryTouchAndLeavesOnce) {
     ASSERT_NE(leave, nullptr);
     EXPECT_EQ(leave->tag(), 2);
     scene->keyMenuClicked(leave);
+    engine::Scene* grid = engine::director().nextScene();
     scene->keyMenuClicked(leave);
-    EXPECT_EQ(hookCalls("openLevelGrid"), 1);
+    EXPECT_EQ(nextScreen(), "SecondScene");
+    EXPECT_EQ(engine::director().nextScene(), grid) << "left once";
     EXPECT_FALSE(objects.contains(e.get()));
     EXPECT_EQ(sGlobal::tili, 2) << "no stamina spent";
 }

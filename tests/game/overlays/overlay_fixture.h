@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/director/transition.h"
 #include "engine/gui/gui_layer.h"
 #include "engine/scene/particle_system.h"
 #include "game/level/pending_hooks.h"
@@ -72,6 +73,16 @@ protected:
         for (const auto& c : pendingHookCalls())
             if (c.rfind(name, 0) == 0) ++n;
         return n;
+    }
+
+    // The kind of the layer that the scene switched to (through its fade)
+    // starts with ("SecondScene", "LevelScene", "GameScene"), or "".
+    static std::string nextScreen() {
+        engine::Scene* s = engine::director().nextScene();
+        if (!s) s = engine::director().runningScene();
+        if (auto* t = dynamic_cast<engine::Transition*>(s)) s = t->inScene();
+        if (!s || s->children().empty()) return "";
+        return s->children().front()->kind();
     }
 
     // A tap at the centre of the widget `name` of `gui` (down, then up in

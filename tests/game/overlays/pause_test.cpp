@@ -103,7 +103,9 @@ TEST_F(PauseTest, RestartPaysWithStaminaOrARevive) {
         EXPECT_EQ(sGlobal::buytoolnumber[11], c.revivesAfter);
         EXPECT_EQ(sGlobal::revivenum, revived + (c.revives > c.revivesAfter ? 1 : 0));
         EXPECT_EQ(GameScene::pGame != scene, c.restarted);
-        EXPECT_EQ(hookCalls("openShopAtRevive"), c.restarted ? 0 : 1);
+        int shops = 0;
+        for (const auto& child : scene->children()) shops += child->kind() == std::string("ShopLayer");
+        EXPECT_EQ(shops, c.restarted ? 0 : 1) << "the shop at the revive tool";
         if (!c.restarted) {
             EXPECT_TRUE(sGlobal::isRepeat);
             EXPECT_EQ(showingOverlay().which, "pause") << "the level stays paused under the shop";
@@ -148,11 +150,11 @@ TEST_F(PauseTest, InfoLeavesForTheLevelGridWithoutStamina) {
     PauseLayer* pause = PauseLayer::ShowPause(scene);
     ASSERT_NE(pause, nullptr);
     tapWidget(pause->gui(), "info");
-    EXPECT_EQ(hookCalls("openLevelGrid"), 1);
+    EXPECT_EQ(nextScreen(), "SecondScene");
     EXPECT_FALSE(objects.contains(e.get()));
     EXPECT_EQ(sGlobal::tili, 3);
     pause->pressButton(PauseLayer::kInfo);
-    EXPECT_EQ(hookCalls("openLevelGrid"), 1) << "left once";
+    EXPECT_EQ(engine::director().nextScene(), nullptr) << "left once";
 }
 
 TEST_F(PauseTest, ADecidedLevelIsNotPaused) {

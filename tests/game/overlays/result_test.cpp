@@ -125,7 +125,7 @@ TEST_F(ResultTest, RedoPlaysTheLevelAgainAndTearsTheOldOneDownOnce) {
     score->pressButton(GameScore::kInfo);
     EXPECT_EQ(GameScene::pGame, again);
     EXPECT_EQ(objects.size(), fresh) << "the new level is not torn down";
-    EXPECT_EQ(hookCalls("openLevelGrid"), 0);
+    EXPECT_EQ(nextScreen(), "GameScene") << "no level grid";
 }
 
 TEST_F(ResultTest, RedoWithoutTheMapDoesNothing) {
@@ -139,7 +139,7 @@ TEST_F(ResultTest, RedoWithoutTheMapDoesNothing) {
     EXPECT_EQ(GameScene::pGame, scene);
     EXPECT_TRUE(objects.contains(stays.get()));
     score->pressButton(GameScore::kInfo);
-    EXPECT_EQ(hookCalls("openLevelGrid"), 1) << "the level grid still leads off";
+    EXPECT_EQ(nextScreen(), "SecondScene") << "the level grid still leads off";
     EXPECT_FALSE(objects.contains(stays.get()));
 }
 
@@ -149,9 +149,9 @@ TEST_F(ResultTest, InfoLeavesForTheLevelGrid) {
     GameScore* score = win(scene);
     ASSERT_NE(score, nullptr);
     tapWidget(score->gui(), "info");
-    EXPECT_EQ(hookCalls("openLevelGrid"), 1);
+    EXPECT_EQ(nextScreen(), "SecondScene");
     EXPECT_TRUE(objects.empty());
-    EXPECT_EQ(sGlobal::cursceneid, 4);
+    EXPECT_EQ(sGlobal::cursceneid, 3) << "the level grid's";
 }
 
 // "continue" after levels in the middle and at the end of a world, with the
@@ -187,7 +187,7 @@ TEST_F(ResultTest, ContinueGoesToTheNextLevelOrAsksForTheWorldSelection) {
         EXPECT_EQ(sGlobal::level, c.nextLevel);
         EXPECT_EQ(sGlobal::bigworldnum, (c.nextLevel - 1) / 15);
         EXPECT_EQ(sGlobal::smallnum, (c.nextLevel - 1) % 15);
-        EXPECT_EQ(hookCalls("openWorldSelection"), c.worldSelection ? 1 : 0);
+        EXPECT_EQ(nextScreen() == "LevelScene", c.worldSelection);
         EXPECT_EQ(startScenes, c.startScene ? 1 : 0);
         EXPECT_EQ(GameScene::pGame != scene, c.newScene);
         frames(60); // the fade ends
@@ -205,7 +205,7 @@ TEST_F(ResultTest, ContinueAfterTheLastLevelOpensTheStartScene) {
     score->pressButton(GameScore::kContinue);
     EXPECT_EQ(startScenes, 1);
     EXPECT_EQ(sGlobal::level, 90);
-    EXPECT_EQ(hookCalls("openWorldSelection"), 0);
+    EXPECT_NE(nextScreen(), "LevelScene");
 }
 
 } // namespace

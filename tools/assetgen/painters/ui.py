@@ -465,8 +465,10 @@ def paint_ui(args, size, index, first, last):
     if kind == "keyrow":
         c = Canvas(w, h)
         c.rect(1, 1, w - 1, h - 1, (40, 30, 40, 170), radius=h / 2, outline=(250, 200, 40), ow=1.5)
+        # Three empty key slots where the grid puts the keys won (25 px apart
+        # around the middle).
         for j in range(3):
-            c.circle(h / 2 + 4 + j * 25, h / 2, 8, None, outline=(250, 200, 40, 140), ow=1.2)
+            c.circle(w / 2 - 25 + j * 25, h / 2, 8, (20, 14, 22, 230), outline=(250, 200, 40, 140), ow=1.2)
         return c
     if kind == "key":
         return items.key_picture(w, h)
