@@ -140,12 +140,15 @@ TEST_F(ShopTest, BuyingDuringALevelFillsTheToolBarAndTheLevelResumes) {
     float elapsed = level->elapsed;
     frames(10);
     EXPECT_EQ(level->elapsed, elapsed) << "the level is frozen under the shop";
-    int calls = 0;
-    for (const auto& c : pendingHookCalls()) calls += c.rfind("GameScene::AddTool", 0) == 0;
+    auto charms = [&] {
+        int n = 0;
+        for (const auto& entry : level->toolnodes)
+            if (entry->toolid == 3) n += entry->count;
+        return n;
+    };
+    int before = charms();
     ASSERT_TRUE(press("dizzinessbt"));
-    int after = 0;
-    for (const auto& c : pendingHookCalls()) after += c.rfind("GameScene::AddTool", 0) == 0;
-    EXPECT_EQ(after, calls + 1) << "the tool goes to the tool bar";
+    EXPECT_EQ(charms(), before + 1) << "the tool goes to the tool bar";
     EXPECT_EQ(sGlobal::buytoolnumber[3], 1);
     ASSERT_TRUE(press("back"));
     EXPECT_EQ(sGlobal::isresumemusic, 1);

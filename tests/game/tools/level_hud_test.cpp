@@ -4,6 +4,7 @@
 #include "engine/gui/button.h"
 #include "engine/gui/gui_layer.h"
 #include "engine/gui/widget.h"
+#include "game/frontend/shop_layer.h"
 #include "game/level/pending_hooks.h"
 #include "tests/game/tools/tools_fixture.h"
 
@@ -33,7 +34,9 @@ TEST_F(LevelHudTest, PauseAndShopButtons) {
     for (int tap = 0; tap < 2; ++tap) g->touchEvent(shop, kEnded);
     EXPECT_TRUE(sGlobal::bTip[9]);
     EXPECT_EQ(written("tipname='forceshoptip'"), 1) << "recorded once";
-    EXPECT_EQ(sGlobal::selshoptype, 2);
+    int shops = 0;
+    for (const auto& c : g->children()) shops += dynamic_cast<ShopLayer*>(c.get()) != nullptr;
+    EXPECT_GE(shops, 1) << "the shop opens over the level";
 }
 
 TEST_F(LevelHudTest, TheMusicRestartsWithinHalfASecondOfTheShopClosing) {
