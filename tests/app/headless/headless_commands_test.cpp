@@ -318,6 +318,39 @@ TEST(HeadlessProgram, ALevelChosenOnTheLevelGridStartsFromThePreLevelShop) {
     }
 }
 
+// The levels that teach a tool cannot be won without it: their solutions
+// replayed without the taps on the tool strip (the row at y 590) lose or
+// stay undecided.
+TEST(HeadlessProgram, ToolLevelsCannotBeWonWithoutTheirTools) {
+    TempDir dir;
+    for (int level : {11, 12, 15}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        const fs::path solution = fs::path(TOVEL_SOURCE_DIR) / "assets/levels" / (std::to_string(level) + ".taps");
+        ASSERT_TRUE(fs::exists(solution));
+        std::ifstream in(solution);
+        std::string withTools, withoutTools;
+        int toolTaps = 0;
+        for (std::string line; std::getline(in, line);) {
+            withTools += line + "\n";
+            const bool onStrip = line.size() > 4 && line[0] != '#' && line.compare(line.size() - 4, 4, " 590") == 0;
+            toolTaps += onStrip;
+            if (!onStrip) withoutTools += line + "\n";
+        }
+        ASSERT_GT(toolTaps, 0) << "the solution uses a tool";
+        const std::string name = std::to_string(level);
+        writeFile(dir.file(name + "-with.taps"), withTools);
+        writeFile(dir.file(name + "-without.taps"), withoutTools);
+        fs::create_directories(dir.file(name + "-a"));
+        fs::create_directories(dir.file(name + "-b"));
+        Result won = program("run --level " + name + " --taps " + dir.file(name + "-with.taps") +
+                             " --until-decided --data-dir " + dir.file(name + "-a"));
+        EXPECT_EQ(won.code, 0) << "the solution wins";
+        Result without = program("run --level " + name + " --taps " + dir.file(name + "-without.taps") +
+                                 " --until-decided --data-dir " + dir.file(name + "-b"));
+        EXPECT_TRUE(without.code == 3 || without.code == 4) << "exit " << without.code;
+    }
+}
+
 // A solution must win within the level's time limit: the run's frames are
 // held against the "timelimit" its answer gives (here from a stand-in runner
 // that answers like `run` does), 60 frames a second, the limit itself
