@@ -258,7 +258,10 @@ void GameScene::actionOver(engine::Node* node, int data) {
     if (data == 100) {
         sGlobal::selshoptype = 1;
         showShopOverlay(this, 0);
-        enableTipButton(this);
+        // The first overlay's button 1001 takes touches again.
+        engine::Node* button = overlay1 ? overlay1->getChildByTag(1001) : nullptr;
+        if (auto* widget = dynamic_cast<engine::Widget*>(button)) widget->setTouchEnabled(true);
+        if (auto* layer = dynamic_cast<engine::Layer*>(button)) layer->setTouchEnabled(true);
     }
 }
 

@@ -8,7 +8,6 @@
 #include <set>
 
 #include "engine/core/log.h"
-#include "game/level/game_scene.h"
 #include "game/shell/global.h"
 
 namespace {
@@ -38,12 +37,12 @@ void showShopOverlay(GameScene*, int) {
     skipped("the shop overlay");
 }
 
-void enableTipButton(GameScene*) {
-    skipped("the tip overlay's button");
+void buyShopHighlight(GameScene*) {
+    skipped("buyShopHighlight: the shop buys its highlighted item");
 }
 
-void showGameTip(GameScene*, int) {
-    skipped("the level tips (GameTip)");
+void closeShopOverlay(GameScene*) {
+    skipped("closeShopOverlay: the shop closes");
 }
 
 void openShopAtRevive(GameScene*) {
@@ -57,17 +56,5 @@ void openLevelGrid() {
 
 void openWorldSelection() {
     skipped("openWorldSelection: the world selection");
-}
-
-void GameScene::ShowNewTip(int) {
-    skipped("the new-item overlay (ShowNewTip)");
-}
-
-void GameScene::ShowForceNotTip(engine::Vec2, int) {
-    skipped("the forced tips (ShowForceNotTip)");
-}
-
-void GameScene::ShowForceTip(engine::Vec2, int) {
-    skipped("the forced tips (ShowForceTip)");
 }
 

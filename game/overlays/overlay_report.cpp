@@ -6,6 +6,7 @@
 #include "engine/scene/menu_item.h"
 #include "game/level/game_scene.h"
 #include "game/overlays/game_score.h"
+#include "game/overlays/game_tip.h"
 #include "game/overlays/mask_layer.h"
 #include "game/overlays/pause_layer.h"
 #include "game/overlays/tili_tip.h"
@@ -13,11 +14,17 @@
 
 namespace {
 
-// The overlay child of the level scene drawn in front (the last of the
-// highest order).
+// The overlay drawn in front: the gift, else a forced step (both on the
+// level scene's parent, over the whole level), else the level scene's
+// overlay child drawn in front (the last of the highest order).
 engine::Node* frontOverlay(OverlayReport* report) {
     GameScene* scene = GameScene::pGame;
     if (!scene) return nullptr;
+    for (auto [layer, which] : {std::pair{scene->overlay4, "gift"}, std::pair{scene->overlay2, "step"}}) {
+        if (!layer) continue;
+        if (report) report->which = which;
+        return layer;
+    }
     engine::Node* front = nullptr;
     int frontZ = 0;
     for (const auto& child : scene->children()) {
@@ -26,6 +33,7 @@ engine::Node* frontOverlay(OverlayReport* report) {
         if (dynamic_cast<GameScore*>(n)) which = "score";
         else if (dynamic_cast<PauseLayer*>(n)) which = "pause";
         else if (dynamic_cast<TiliTip*>(n)) which = "stamina";
+        else if (dynamic_cast<GameTip*>(n)) which = "tip";
         else if (dynamic_cast<MaskLayer*>(n) && n->name() == "revivetip") which = "lost";
         if (which.empty() || (front && n->zOrder() < frontZ)) continue;
         front = n;
@@ -49,6 +57,25 @@ OverlayReport showingOverlay() {
         report.stars = score->starsLit();
         report.bonus = score->bonus();
         report.score = sGlobal::scores;
+    }
+    if (auto* tip = dynamic_cast<GameTip*>(front)) {
+        report.page = tip->page();
+        report.picture = tip->pictureName();
+    }
+    GameScene* scene = GameScene::pGame;
+    if (report.which == "step") {
+        if (auto point = overlayButtonPoint("step")) report.at = *point;
+        std::function<int(engine::Node*)> stepOf = [&](engine::Node* n) -> int {
+            if (n->name() == "step") return n->tag();
+            for (const auto& c : n->children())
+                if (int t = stepOf(c.get())) return t;
+            return 0;
+        };
+        report.step = stepOf(front);
+    }
+    if (report.which == "gift") {
+        report.gift[0] = scene->gifttools[0];
+        report.gift[1] = scene->gifttools[1];
     }
     return report;
 }

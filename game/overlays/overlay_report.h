@@ -10,11 +10,18 @@
 
 struct OverlayReport {
     // "score" (the result), "pause", "lost" (the lost-level dialog),
-    // "stamina" (the stamina introduction); empty when none shows.
+    // "stamina" (the stamina introduction), "tip" (a picture tip or the tip
+    // book), "step" (a forced step), "gift" (the free gift); empty when none
+    // shows.
     std::string which;
     int stars = 0; // the result only
     int bonus = 0;
     int score = 0;
+    int page = 0;       // the tip: its page (108 the move tip), picture "tip/N.png"
+    std::string picture;
+    int step = 0;       // the step: its number, and where its button is (window point)
+    engine::Vec2 at;
+    int gift[2] = {0, 0}; // the gift: the two tools it offers
 };
 
 // The front-most overlay over GameScene::pGame.
@@ -22,6 +29,7 @@ OverlayReport showingOverlay();
 
 // The window point at the centre of the showing overlay's button `name`
 // ("continue", "redo", "info", "back", "sound", "help"; "no" on the
-// lost-level dialog; "tilitip" anywhere on the stamina introduction), when
-// it is shown and takes touches.
+// lost-level dialog; "tilitip" anywhere on the stamina introduction;
+// "previous", "next", "close" on a tip; "step" on a forced step; "free",
+// "close" on the gift), when it is shown and takes touches.
 std::optional<engine::Vec2> overlayButtonPoint(const std::string& name);

@@ -180,9 +180,9 @@ TEST(HeadlessProgram, RunPrintsTheLevelsStateAfterItsFrames) {
 // tapped, while a tap on the ground sends the hero off.
 TEST(HeadlessProgram, ATapOnAStripCellIsTheStripsNotTheMaps) {
     TempDir dir;
-    // The stamina introduction of a first level played takes the first tap:
-    // every run closes it first.
-    const std::string closeTip = "5 480 320\n";
+    // The stamina introduction of a first level played takes the first tap,
+    // and the free gift of level 1 the next: every run closes both first.
+    const std::string closeTip = "5 480 320\n8 tip close\n";
     writeFile(dir.file("idle.taps"), closeTip);
     const std::string base = std::string("run --level 1 --frames 60 --assets ") + TOVEL_FIXTURES + "/strip";
     Result idle = program(base + " --taps " + dir.file("idle.taps"));
