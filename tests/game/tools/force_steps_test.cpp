@@ -8,6 +8,7 @@
 #include "engine/scene/particle_system.h"
 #include "game/level/tool_table.h"
 #include "game/overlays/overlay_report.h"
+#include "game/overlays/pause_layer.h"
 #include "tests/game/tools/tools_fixture.h"
 
 namespace {
@@ -47,6 +48,11 @@ TEST_F(ForceStepsTest, OnlyATapOnTheStepsButtonGoesOnAndDoesTheStep) {
     EXPECT_EQ(showingOverlay().which, "step");
     EXPECT_TRUE(scene->road.empty());
     EXPECT_EQ(scene->elapsed, elapsed) << "frozen";
+    engine::director().input().backKey();
+    frames(1);
+    bool paused = false;
+    for (const auto& child : scene->children()) paused = paused || dynamic_cast<PauseLayer*>(child.get());
+    EXPECT_FALSE(paused) << "the back key opens no pause over the step";
 
     auto at = overlayButtonPoint("step");
     ASSERT_TRUE(at.has_value());
