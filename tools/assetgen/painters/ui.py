@@ -353,10 +353,6 @@ def illustration_picture(which):
         c.line([(200, 54), (256, 54)], (255, 255, 255), 3)
         hand(c, 276, 20, 1.0)
         c.circle(270, 54, 7, None, outline=(255, 255, 255), ow=2)
-    elif which == "behind":
-        put(actors.COOK.draw(actors.walk_pose(0.1), "ladle"), 150, 112)
-        put(actors.HERO.draw(actors.walk_pose(0.3), "hammer"), 60, 112)
-        c.text(130, 30, "OK", 22, GREEN, stroke=1.5)
     elif which == "bed":
         put(items.bed(1, 112, 56), 100, 112)
         c.text(160, 30, "Zz", 22, BLUE, stroke=1.5)
