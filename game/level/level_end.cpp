@@ -124,8 +124,8 @@ void GameScene::handleWin() {
 
 void GameScene::ReleaseAll() {
     unscheduleUpdate();
-    // A forced step or the gift left open goes with the level; the tips of
-    // the next level must not wait for a gift that nobody can close.
+    // A forced step or the gift still open goes with the level; the tips of
+    // the next level must not wait for a gift that is gone.
     dropFreeze(stepfreeze);
     if (overlay4) sGlobal::isShowNewTip = false;
     barriers.clear();

@@ -141,6 +141,17 @@ TEST_F(TipsTest, TheGiftOffersTwoDifferentToolsAndTakingItShowsBothCountsAtOnce)
     EXPECT_GT(written("tovelextend"), stored) << "the stocks are stored";
 }
 
+// A level torn down while its gift is open takes the gift's wait with it:
+// the next level's tips do not wait for a pop-up that is gone.
+TEST_F(TipsTest, LeavingALevelWithTheGiftOpenLetsTheNextLevelsTipsShow) {
+    GameScene* scene = play(1);
+    ASSERT_NE(scene, nullptr);
+    sGlobal::isShowNewTip = true;
+    scene->ShowNewTip(0);
+    scene->ReleaseAll();
+    EXPECT_FALSE(sGlobal::isShowNewTip);
+}
+
 TEST_F(TipsTest, AFlagIsStoredOnlyWhereItsTipShows) {
     struct Case {
         const char* what;
