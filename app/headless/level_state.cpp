@@ -153,6 +153,11 @@ std::string levelStateJson(int level, uint64_t frames) {
         j.beginObject().key("which").value(overlay.which);
         if (overlay.which == "score")
             j.key("stars").value(overlay.stars).key("bonus").value(overlay.bonus).key("score").value(overlay.score);
+        if (overlay.which == "tip") j.key("page").value(overlay.page).key("picture").value(overlay.picture);
+        if (overlay.which == "step")
+            j.key("step").value(overlay.step).key("tapx").value(overlay.at.x).key("tapy").value(overlay.at.y);
+        if (overlay.which == "gift")
+            j.key("tools").beginArray().value(overlay.gift[0]).value(overlay.gift[1]).endArray();
         j.endObject();
     } else {
         j.raw("null");

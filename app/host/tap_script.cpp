@@ -120,13 +120,20 @@ TapScript parseTapScript(std::string_view text) {
             for (const TapEvent& before : script.events)
                 if (before.section == section) e.frame = std::max(e.frame, before.frame + 1);
             ++section;
+        } else if (words.size() >= 2 && words[1] == "tip") {
+            if (words.size() != 3) {
+                complain(lineNo, "expected \"FRAME tip NAME\"");
+                continue;
+            }
+            e.kind = TapEvent::Kind::Tip;
+            e.name = std::string(words[2]);
         } else if (words.size() == 3) {
             if (!parseCoordinate(words[1], e.x) || !parseCoordinate(words[2], e.y)) {
                 complain(lineNo, "X and Y must be numbers");
                 continue;
             }
         } else {
-            complain(lineNo, "expected \"FRAME X Y\", \"FRAME back\" or \"FRAME press NAME\"");
+            complain(lineNo, "expected \"FRAME X Y\", \"FRAME back\", \"FRAME press NAME\" or \"FRAME tip NAME\"");
             continue;
         }
         script.events.push_back(e);
@@ -154,6 +161,8 @@ std::string formatTapEvent(const TapEvent& e) {
         std::snprintf(buf, sizeof buf, "%llu back", static_cast<unsigned long long>(e.frame));
     else if (e.kind == TapEvent::Kind::Press)
         return std::to_string(e.frame) + " press " + e.name;
+    else if (e.kind == TapEvent::Kind::Tip)
+        return std::to_string(e.frame) + " tip " + e.name;
     else
         std::snprintf(buf, sizeof buf, "%llu %g %g", static_cast<unsigned long long>(e.frame), e.x, e.y);
     return buf;
@@ -185,8 +194,29 @@ const TapEvent* TapPlayer::waitingPress() const {
 }
 
 void TapPlayer::beforeFrame(uint64_t frame, engine::InputQueue& input) {
+    // A button whose tap comes up in this frame still shows until the frame
+    // has run: tip lines look for theirs from the next frame on.
+    const bool lifting = !up_.empty();
     for (const auto& [id, tap] : up_) input.touchEnded(id, tap.x, tap.y);
     up_.clear();
+    int nextId = 0;
+    // Tip lines: a tap on their button once it shows. A tip shows once in a
+    // data folder's life; one it has seen never comes, and the line lapses.
+    for (size_t i = 0; i < tips_.size() && !lifting;) {
+        std::optional<engine::Vec2> at = finder_ ? finder_(tips_[i].second.name) : std::nullopt;
+        if (at) {
+            TapEvent tap = tips_[i].second;
+            tap.x = at->x;
+            tap.y = at->y;
+            input.touchBegan(nextId, tap.x, tap.y);
+            up_.emplace_back(nextId, tap);
+            ++nextId;
+        }
+        if (at || frame >= tips_[i].first)
+            tips_.erase(tips_.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
     // After a press: its touch came up in the next frame, and the scene it
     // asked for must be showing before the next section's frames count.
     if (pressedAt_ != 0) {
@@ -195,7 +225,6 @@ void TapPlayer::beforeFrame(uint64_t frame, engine::InputQueue& input) {
         ++section_;
         base_ = frame - 1;
     }
-    int nextId = 0;
     while (next_ < events_.size() && events_[next_].section == section_ && base_ + events_[next_].frame <= frame) {
         const TapEvent& e = events_[next_];
         if (e.kind == TapEvent::Kind::Press) {
@@ -215,6 +244,20 @@ void TapPlayer::beforeFrame(uint64_t frame, engine::InputQueue& input) {
         ++delivered_;
         if (e.kind == TapEvent::Kind::Back) {
             input.backKey();
+            continue;
+        }
+        if (e.kind == TapEvent::Kind::Tip) {
+            std::optional<engine::Vec2> at = finder_ && !lifting ? finder_(e.name) : std::nullopt;
+            if (!at) {
+                tips_.emplace_back(frame + kTipWait, e);
+                continue;
+            }
+            TapEvent tap = e;
+            tap.x = at->x;
+            tap.y = at->y;
+            input.touchBegan(nextId, tap.x, tap.y);
+            up_.emplace_back(nextId, tap);
+            ++nextId;
             continue;
         }
         input.touchBegan(nextId, e.x, e.y);

@@ -10,6 +10,10 @@
 //                 as it shows; the lines after it count their
 //                 frames from the first frame after the press at which no
 //                 scene change runs (a new section)
+//   FRAME tip NAME  a tap on the button NAME of the tip, forced step or gift
+//                 showing in frame FRAME or in one of the kTipWait frames
+//                 after it; nothing when none shows it by then (a data
+//                 folder that has seen it). The other lines do not wait for it
 //
 // Frames count the ticks of the run (of their section) from 1. Window points have their origin
 // at the window's bottom-left corner, y up, in points of the run's window.
@@ -32,12 +36,12 @@ class InputQueue;
 namespace host {
 
 struct TapEvent {
-    enum class Kind { Tap, Back, Press };
+    enum class Kind { Tap, Back, Press, Tip };
     uint64_t frame = 1;
     Kind kind = Kind::Tap;
     float x = 0, y = 0; // taps only
     int line = 0;       // where it came from (0 when made in code)
-    std::string name = {}; // presses only: the button
+    std::string name = {}; // presses and tips only: the button
     int section = 0;       // 0 before the first press, then one more after each
 };
 
@@ -93,7 +97,13 @@ private:
     int section_ = 0;          // the section being played
     uint64_t base_ = 0;        // its frame 1 is run frame base_ + 1
     uint64_t pressedAt_ = 0;   // run frame of the last press, 0 when none is settling
+    // Tip lines whose button has not shown yet, with the last run frame
+    // they wait for.
+    std::vector<std::pair<uint64_t, TapEvent>> tips_;
 };
+
+// How many frames after its own a tip line waits for its button.
+constexpr uint64_t kTipWait = 30;
 
 // Writes a tap script as a play goes: a header comment, then one line per
 // event, flushed at once so a crash loses nothing.

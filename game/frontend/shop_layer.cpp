@@ -342,6 +342,29 @@ void showShopOverlay(GameScene* scene, int highlightTool) {
     if (shop && highlightTool > 0) shop->runCellAnimation(highlightTool);
 }
 
+namespace {
+
+// The open shop over the level, or null.
+ShopLayer* shopOver(GameScene* scene) {
+    if (!scene) return nullptr;
+    for (const auto& child : scene->children())
+        if (auto* shop = dynamic_cast<ShopLayer*>(child.get()); shop && !shop->isClosed()) return shop;
+    return nullptr;
+}
+
+} // namespace
+
+void buyShopHighlight(GameScene* scene) {
+    if (ShopLayer* shop = shopOver(scene))
+        shop->buy(4);
+    else
+        engine::log::warn("shop: a tutorial step buys in a shop that is not open");
+}
+
+void closeShopOverlay(GameScene* scene) {
+    if (ShopLayer* shop = shopOver(scene)) shop->ContinueGame();
+}
+
 void openShopAtRevive(GameScene* scene) {
     if (ShopLayer* shop = ShopLayer::ShowShop(scene)) {
         shop->runCellAnimation(kReviveTool);

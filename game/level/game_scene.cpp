@@ -18,6 +18,7 @@
 #include "game/level/kind_registry.h"
 #include "game/level/level_end_state.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/game_tip.h"
 #include "game/overlays/pause_layer.h"
 #include "game/overlays/tili_tip.h"
 #include "game/level/tool_table_view.h"
@@ -248,8 +249,13 @@ void GameScene::onExit() {
 }
 
 // The activity's dialog; where the device has none (the desktop and
-// headless hosts), the pause overlay stands in for it.
+// headless hosts), the pause overlay stands in for it. Not while a tip, a
+// forced step or the gift shows: the pause's "continue" would start the
+// level again under it.
 void GameScene::onBackKey() {
+    if (overlay2 || overlay4) return;
+    for (const auto& child : children())
+        if (dynamic_cast<GameTip*>(child.get())) return;
     if (!showDlg()) PauseLayer::ShowPause(this);
 }
 
@@ -258,7 +264,10 @@ void GameScene::actionOver(engine::Node* node, int data) {
     if (data == 100) {
         sGlobal::selshoptype = 1;
         showShopOverlay(this, 0);
-        enableTipButton(this);
+        // The first overlay's button 1001 takes touches again.
+        engine::Node* button = overlay1 ? overlay1->getChildByTag(1001) : nullptr;
+        if (auto* widget = dynamic_cast<engine::Widget*>(button)) widget->setTouchEnabled(true);
+        if (auto* layer = dynamic_cast<engine::Layer*>(button)) layer->setTouchEnabled(true);
     }
 }
 

@@ -16,8 +16,8 @@
 //   touch_input.cpp         onTouchBegan
 //   pending_hooks.cpp       stand-ins for the features that are not built yet
 //   game/overlays/          what opens over a level: result, pause, lost-level
-//                           dialog, stamina (README.md there); SuccessAll
-//                           (success_all.cpp)
+//                           dialog, stamina, tips, forced steps, the gift
+//                           (README.md there); SuccessAll (success_all.cpp)
 //   game/overlays/tool_effects_*.cpp  the tool effects (HammerEffect ... ReviveEffect)
 // Main thread only.
 #pragma once
@@ -36,6 +36,7 @@
 #include "game/actors/origin.h"
 #include "game/level/road_node.h"
 #include "game/level/tool_node.h"
+#include "game/overlays/level_freeze.h"
 
 namespace engine {
 class CharAtlasLabel;
@@ -153,13 +154,24 @@ public:
     void ReviveEffect(ToolNode* node);
 
     // ---- tips and overlays --------------------------------------------------
-    void ShowNewTip(int kind);                          // new-item gift overlay
-    void ShowForceNotTip(engine::Vec2 point, int tip);  // forced tip, no tool
-    void ShowForceTip(engine::Vec2 point, int tip);     // forced tip on a widget
+    // The free gift of two different tools (overlay4; game/overlays/new_tip.cpp):
+    // its buttons get the tags base + 102 (take) and base + 110 (close).
+    void ShowNewTip(int base);
+    // A forced step (overlay2; game/overlays/force_tip.cpp): the level freezes,
+    // a pulsing hand points at `point` (map pixels) and only a tap on the
+    // step's button there goes on, doing the step. ShowForceTip darkens the
+    // screen around a spotlight and moves a tool step's point onto that
+    // tool's strip cell; ShowForceNotTip keeps the screen clear and the point
+    // as it is.
+    void ShowForceTip(engine::Vec2 point, int step);
+    void ShowForceNotTip(engine::Vec2 point, int step);
     void ShowReviveTip();                               // lost-level dialog (overlay3)
-    // Menu items of the level's dialogs: tag 2 leaves a lost level for the
-    // level grid (game/overlays/revive_tip.cpp).
+    // Menu items of the level's dialogs (game/overlays/force_tip.cpp): a
+    // forced step's button (tag = the step, 3..99), the gift's take (102)
+    // and close (110), the lost-level dialog's leave (2).
     void keyMenuClicked(engine::Node* item);
+    // The tools the gift showing offers (0 without one).
+    int gifttools[2] = {0, 0};
     // Redraws the stamina icons of the HUD (game/overlays/stamina.cpp).
     void refreshTiliValue();
     // The all-achievements check after a counter changed: true (once per
@@ -184,9 +196,10 @@ public:
     engine::RefPtr<engine::TMXMap> map;
     engine::GuiLayer* uilayer = nullptr; // the HUD's widget layer
     engine::Node* overlay1 = nullptr;  // tips overlay (its child 1001 is the tip button)
-    engine::Node* overlay2 = nullptr;
+    engine::Node* overlay2 = nullptr;  // the forced step showing (on the scene's parent)
     engine::Node* overlay3 = nullptr;  // the lost-level dialog, once shown
-    engine::Node* overlay4 = nullptr;
+    engine::Node* overlay4 = nullptr;  // the gift pop-up showing (on the scene's parent)
+    LevelFreeze stepfreeze;            // what the forced step paused
     ToolTableView* toolview = nullptr;
     ToolNode* selectedtool = nullptr;  // an entry of toolnodes, or none
     DoorInside* innerdoor = nullptr;   // lives in the entity lists
@@ -237,4 +250,8 @@ private:
     bool winrecorded_ = false; // this win's counters are stored
     int decided_ = 0;
     bool leftlevel_ = false; // the lost-level dialog's button was pressed
+    // game/overlays/force_tip.cpp, new_tip.cpp
+    void showStep(engine::Vec2 point, int step, bool darken);
+    void stepTowardsEnemy();
+    void closeGift(bool take);
 };

@@ -20,6 +20,7 @@
 #include "game/level/level_end_state.h"
 #include "game/level/level_hero.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/game_tip.h"
 #include "game/overlays/stamina.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
@@ -207,13 +208,15 @@ void GameScene::runGuidedTips() {
         movetip = 0;
         bTip[0] = true;
         markTipShown("movetip");
-        showGameTip(this, 108);
+        GameTip::ShowTip(this, GameTip::kMoveTip);
     }
-    if (!isShowNewTip && tooltip && !bTip[tooltip] && tiliTip != 0 && !isTip6) {
+    // The pick-up tip is a picture of level 3 only: elsewhere its flags
+    // stay unset, so that level still shows it.
+    if (!isShowNewTip && tooltip && !bTip[tooltip] && tiliTip != 0 && !isTip6 && level == 3) {
         isTip6 = true;
         engine::settings().setBool("isTip6", true);
         markTipShown("picktip");
-        if (level == 3) showGameTip(this, 6);
+        GameTip::ShowTip(this, 6);
     }
     struct LevelTip {
         int level;
@@ -227,6 +230,6 @@ void GameScene::runGuidedTips() {
         if (isShowNewTip || level != t.level || *t.shown) continue;
         *t.shown = true;
         engine::settings().setBool(t.key, true);
-        showGameTip(this, t.tip);
+        GameTip::ShowTip(this, t.tip);
     }
 }

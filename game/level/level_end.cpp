@@ -124,6 +124,10 @@ void GameScene::handleWin() {
 
 void GameScene::ReleaseAll() {
     unscheduleUpdate();
+    // A forced step or the gift still open goes with the level; the tips of
+    // the next level must not wait for a gift that is gone.
+    dropFreeze(stepfreeze);
+    if (overlay4) sGlobal::isShowNewTip = false;
     barriers.clear();
     road.clear();
     selectedtool = nullptr; // an entry of toolnodes

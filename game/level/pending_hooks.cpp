@@ -8,7 +8,6 @@
 #include <set>
 
 #include "engine/core/log.h"
-#include "game/level/game_scene.h"
 #include "game/shell/global.h"
 
 namespace {
@@ -32,25 +31,3 @@ std::vector<std::string>& pendingHookCalls() {
     static std::vector<std::string> calls;
     return calls;
 }
-
-// ---- overlays ------------------------------------------------------------------
-void enableTipButton(GameScene*) {
-    skipped("the tip overlay's button");
-}
-
-void showGameTip(GameScene*, int) {
-    skipped("the level tips (GameTip)");
-}
-
-void GameScene::ShowNewTip(int) {
-    skipped("the new-item overlay (ShowNewTip)");
-}
-
-void GameScene::ShowForceNotTip(engine::Vec2, int) {
-    skipped("the forced tips (ShowForceNotTip)");
-}
-
-void GameScene::ShowForceTip(engine::Vec2, int) {
-    skipped("the forced tips (ShowForceTip)");
-}
-

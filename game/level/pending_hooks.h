@@ -6,10 +6,6 @@
 // from pending_hooks.cpp. No stand-in pretends that the skipped thing
 // happened.
 //
-// GameScene members that belong to those features (ShowNewTip,
-// ShowForceNotTip, ShowForceTip) are declared in game_scene.h and, where the
-// level calls them, also defined in
-// pending_hooks.cpp for now.
 #pragma once
 
 #include <string>
@@ -66,9 +62,11 @@ engine::Vec2 toolStripPosition(GameScene* scene);
 // plays the highlight of that tool's cell in the shop (the adsorb cell
 // tapped with none left).
 void showShopOverlay(GameScene* scene, int highlightTool);
-// The tip overlay's button (tag 1001 of scene->overlay1) takes touches again.
-void enableTipButton(GameScene* scene);
-void showGameTip(GameScene* scene, int tip); // a numbered tip over the level (0: the tip book)
+// The shop's steps of the level-4 tutorial: the shop buys the item its
+// highlight is on (as its buy button would), then lets its widgets take
+// touches again and closes.
+void buyShopHighlight(GameScene* scene);
+void closeShopOverlay(GameScene* scene);
 // The shop over the level with its highlight on the revive tool (11) and
 // its shortage tip (the pause overlay's restart without stamina).
 // game/frontend/shop_layer.cpp.

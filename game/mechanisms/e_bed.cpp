@@ -14,6 +14,7 @@
 #include "game/level/game_scene.h"
 #include "game/level/map_properties.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/game_tip.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
 #include "game/store/write_path.h"
@@ -66,7 +67,7 @@ void eBed::collisioncheck(Origin* other) {
         if (sGlobal::level == 4) {
             if (!sGlobal::bTip[kSafeTip]) {
                 markTipShown(kSafeTip, "safetip");
-                showGameTip(scene, 2);
+                GameTip::ShowTip(scene, 2);
             }
         }
     }
@@ -74,7 +75,7 @@ void eBed::collisioncheck(Origin* other) {
     if (attacktip && !sGlobal::bTip[kAttackTip] && sGlobal::level == 3) {
         markTipShown(kAttackTip, "attacktip");
         attacktip = 0;
-        showGameTip(scene, 5);
+        GameTip::ShowTip(scene, 5);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "game/level/game_scene.h"
 #include "game/level/map_properties.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/game_tip.h"
 #include "game/level/tool_table.h"
 #include "game/shell/global.h"
 #include "game/store/settings_keys.h"
@@ -20,7 +21,7 @@ eSpellBook::eSpellBook(GameScene* owner) : eTool(owner) {
 void eSpellBook::collisioncheck(Origin* other) {
     if (!other || other->type != kHero || !controltip || sGlobal::bTip[kControlTip] || sGlobal::level != 2) return;
     recordTip(kControlTip, "controltip");
-    if (scene) showGameTip(scene, 10);
+    if (scene) GameTip::ShowTip(scene, 10);
 }
 
 void eSpellBook::actionOver(engine::Node*, int) {

@@ -9,6 +9,7 @@
 #include "game/level/game_scene.h"
 #include "game/overlays/game_achievement.h"
 #include "game/overlays/game_score.h"
+#include "game/overlays/game_tip.h"
 #include "game/overlays/mask_layer.h"
 #include "game/overlays/pause_layer.h"
 #include "game/overlays/tili_tip.h"
@@ -27,7 +28,9 @@ GameAchievement* achievementOverlay() {
     return nullptr;
 }
 
-// The overlay child of the level scene drawn in front (the last of the
+// The overlay drawn in front: the achievements overlay, else the gift, else
+// a forced step (both on the level scene's parent, over the whole level),
+// else the level scene's overlay child drawn in front (the last of the
 // highest order).
 engine::Node* frontOverlay(OverlayReport* report) {
     if (GameAchievement* a = achievementOverlay()) {
@@ -36,6 +39,11 @@ engine::Node* frontOverlay(OverlayReport* report) {
     }
     GameScene* scene = GameScene::pGame;
     if (!scene) return nullptr;
+    for (auto [layer, which] : {std::pair{scene->overlay4, "gift"}, std::pair{scene->overlay2, "step"}}) {
+        if (!layer) continue;
+        if (report) report->which = which;
+        return layer;
+    }
     engine::Node* front = nullptr;
     int frontZ = 0;
     for (const auto& child : scene->children()) {
@@ -44,6 +52,7 @@ engine::Node* frontOverlay(OverlayReport* report) {
         if (dynamic_cast<GameScore*>(n)) which = "score";
         else if (dynamic_cast<PauseLayer*>(n)) which = "pause";
         else if (dynamic_cast<TiliTip*>(n)) which = "stamina";
+        else if (dynamic_cast<GameTip*>(n)) which = "tip";
         else if (dynamic_cast<MaskLayer*>(n) && n->name() == "revivetip") which = "lost";
         if (which.empty() || (front && n->zOrder() < frontZ)) continue;
         front = n;
@@ -67,6 +76,25 @@ OverlayReport showingOverlay() {
         report.stars = score->starsLit();
         report.bonus = score->bonus();
         report.score = sGlobal::scores;
+    }
+    if (auto* tip = dynamic_cast<GameTip*>(front)) {
+        report.page = tip->page();
+        report.picture = tip->pictureName();
+    }
+    GameScene* scene = GameScene::pGame;
+    if (report.which == "step") {
+        if (auto point = overlayButtonPoint("step")) report.at = *point;
+        std::function<int(engine::Node*)> stepOf = [&](engine::Node* n) -> int {
+            if (n->name() == "step") return n->tag();
+            for (const auto& c : n->children())
+                if (int t = stepOf(c.get())) return t;
+            return 0;
+        };
+        report.step = stepOf(front);
+    }
+    if (report.which == "gift") {
+        report.gift[0] = scene->gifttools[0];
+        report.gift[1] = scene->gifttools[1];
     }
     return report;
 }

@@ -10,6 +10,7 @@
 #include "game/level/game_scene.h"
 #include "game/level/level_start.h"
 #include "game/level/pending_hooks.h"
+#include "game/overlays/game_tip.h"
 #include "game/overlays/mask_layer.h"
 #include "game/overlays/stamina.h"
 #include "game/shell/audio.h"
@@ -160,7 +161,7 @@ void PauseLayer::pressButton(int tag) {
     case kHelp: {
         GameScene* scene = scene_;
         ContinueGame();
-        showGameTip(scene, 0);
+        GameTip::ShowTip(scene, 0);
         break;
     }
     case kInfo:

@@ -2,16 +2,14 @@
 // opens it over the level, which is never resumed from it. Its layer takes
 // every touch (priority -178), so neither the map nor the HUD reacts; its
 // one button (tag 2) leaves for the level grid without spending stamina.
-#include "engine/core/log.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
 #include "game/level/game_scene.h"
-#include "game/level/pending_hooks.h"
 #include "game/overlays/mask_layer.h"
 
 namespace {
-constexpr int kLeaveTag = 2;
+constexpr int kLeaveTag = 2; // GameScene::keyMenuClicked (force_tip.cpp) leaves
 constexpr int kMenuTag = 1001;
 } // namespace
 
@@ -42,19 +40,4 @@ void GameScene::ShowReviveTip() {
     menu->setPosition(0, 0);
     menu->addItem(leave.get(), 0, kLeaveTag);
     mask->addChild(menu, 2, kMenuTag);
-}
-
-void GameScene::keyMenuClicked(engine::Node* item) {
-    if (!item) return;
-    switch (item->tag()) {
-    case kLeaveTag:
-        if (leftlevel_) return; // torn down once
-        leftlevel_ = true;
-        ReleaseAll();
-        openLevelGrid();
-        break;
-    default:
-        engine::log::debug("level: no handler for menu item tag %d", item->tag());
-        break;
-    }
 }

@@ -180,9 +180,9 @@ TEST(HeadlessProgram, RunPrintsTheLevelsStateAfterItsFrames) {
 // tapped, while a tap on the ground sends the hero off.
 TEST(HeadlessProgram, ATapOnAStripCellIsTheStripsNotTheMaps) {
     TempDir dir;
-    // The stamina introduction of a first level played takes the first tap:
-    // every run closes it first.
-    const std::string closeTip = "5 480 320\n";
+    // The stamina introduction of a first level played takes the first tap,
+    // and the free gift of level 1 the next: every run closes both first.
+    const std::string closeTip = "5 480 320\n8 tip close\n";
     writeFile(dir.file("idle.taps"), closeTip);
     const std::string base = std::string("run --level 1 --frames 60 --assets ") + TOVEL_FIXTURES + "/strip";
     Result idle = program(base + " --taps " + dir.file("idle.taps"));
@@ -349,6 +349,46 @@ TEST(HeadlessProgram, ToolLevelsCannotBeWonWithoutTheirTools) {
                                  " --until-decided --data-dir " + dir.file(name + "-b"));
         EXPECT_TRUE(without.code == 3 || without.code == 4) << "exit " << without.code;
     }
+}
+
+// A new player's level 1 stops at the hand pointing at the bed: the shipped
+// solution taps the step's button, and without those taps the level stays
+// frozen under the step and is never won.
+TEST(HeadlessProgram, ASolutionThatIgnoresAForcedStepFails) {
+    TempDir dir;
+    const fs::path shipped = fs::path(TOVEL_SOURCE_DIR) / "assets/levels/1.taps";
+    const std::string runner = std::string(" --runner ") + TOVEL_HEADLESS_BIN;
+    fs::create_directories(dir.path / "with");
+    fs::create_directories(dir.path / "without");
+    fs::copy_file(shipped, dir.path / "with/1.taps");
+    // Where the step's button is, from the run's answer while it shows: the
+    // solution's lines of its first half second (the introduction, the
+    // gift), then a wait.
+    std::ifstream head(shipped);
+    std::string opening;
+    for (std::string line; std::getline(head, line);)
+        if (line.empty() || line[0] == '#' || std::stoi(line) < 30) opening += line + "\n";
+    writeFile(dir.file("opening.taps"), opening);
+    Result shown = program("run --level 1 --frames 90 --taps " + dir.file("opening.taps"));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(shown.out, m, std::regex(R"re("which": "step", "step": 13, "tapx": ([0-9.]+), "tapy": ([0-9.]+))re")))
+        << "the step shows after the gift: " << shown.out.substr(0, 600);
+    const std::string onStep = " " + m[1].str() + " " + m[2].str();
+    std::ifstream in(shipped);
+    std::string without;
+    int dropped = 0;
+    for (std::string line; std::getline(in, line);) {
+        const bool tapsTheStep = line.size() > onStep.size() && line.compare(line.size() - onStep.size(), onStep.size(), onStep) == 0;
+        dropped += tapsTheStep;
+        if (!tapsTheStep) without += line + "\n";
+    }
+    ASSERT_GT(dropped, 0) << "the solution taps the step's button";
+    writeFile(dir.file("without/1.taps"), without);
+    const std::string base = std::string("verify-levels --frames 1500") + runner + " --solutions ";
+    Result with = program(base + dir.file("with"));
+    EXPECT_NE(with.out.find("level 1: won in"), std::string::npos) << with.out;
+    Result ignoring = program(base + dir.file("without"));
+    EXPECT_NE(ignoring.out.find("level 1: not won (undecided after 1500 frames)"), std::string::npos) << ignoring.out;
 }
 
 // A solution must win within the level's time limit: the run's frames are

@@ -248,4 +248,33 @@ TEST(TapPlayer, PressWaitsForItsButtonAndStartsASection) {
     EXPECT_EQ(player.waitingPress(), nullptr);
 }
 
+// A tip line taps its button when it shows, in its frame or a little
+// later, without holding back the lines after it; a tip that never shows
+// (a data folder that has seen it) lets the line lapse.
+TEST(TapPlayer, ATipLineTapsItsButtonOnceItShowsOrLapses) {
+    auto script = host::parseTapScript("2 tip close\n3 50 60\n4 tip free\n");
+    ASSERT_TRUE(script.ok()) << script.errors.front();
+    EXPECT_EQ(host::formatTapEvent(script.events[0]), "2 tip close");
+    host::TapPlayer player(script.events);
+    uint64_t now = 0;
+    player.setButtonFinder([&](const std::string& name) -> std::optional<engine::Vec2> {
+        if (name == "close" && now >= 6) return engine::Vec2{100, 200}; // shows from frame 6
+        return std::nullopt; // the gift never shows
+    });
+    engine::InputQueue queue;
+    engine::TouchDispatcher touches;
+    engine::KeyDispatcher keys;
+    Log log;
+    touches.add(&log, 0, true);
+    for (now = 1; now <= 2 + host::kTipWait + 10; ++now) {
+        log.frame = now;
+        player.beforeFrame(now, queue);
+        queue.deliver(touches, keys);
+    }
+    touches.remove(&log);
+    std::vector<std::string> expected = {"3 began 0 50,60", "4 ended 0 50,60", "6 began 0 100,200",
+                                         "7 ended 0 100,200"};
+    EXPECT_EQ(log.lines, expected);
+}
+
 } // namespace

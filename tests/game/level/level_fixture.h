@@ -25,6 +25,7 @@
 #include "game/level/kind_registry.h"
 #include "game/level/level_end_state.h"
 #include "game/level/level_hero.h"
+#include "game/overlays/game_tip.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
 #include "game/shell/sql_queue.h"
@@ -111,6 +112,7 @@ protected:
         sGlobal::screeny = 640;
         // The stamina introduction was seen: a level's first tap reaches it.
         sGlobal::tiliTip = 1;
+        seenLevelTips();
         levelEndState() = LevelEndState{};
         clearLists();
         // Statements an earlier test requested go through the writer, which
@@ -127,6 +129,35 @@ protected:
         madeByKinds().clear();
         engine::setAudio(nullptr);
         engine::setClock(nullptr);
+    }
+
+    // The gifts and the tips a level shows on its own (not those of a pick-up
+    // or a bed) were seen, so they neither freeze the level nor take its
+    // taps; a test of them calls unseenLevelTips().
+    static void seenLevelTips() { setLevelTipsSeen(true); }
+    static void unseenLevelTips() { setLevelTipsSeen(false); }
+    static void setLevelTipsSeen(bool seen) {
+        sGlobal::newget1 = sGlobal::newget2 = sGlobal::newget3 = seen ? 1 : 0;
+        for (bool* flag : {&sGlobal::isTip3, &sGlobal::isTip4, &sGlobal::isTip6, &sGlobal::isTip7, &sGlobal::isTip9,
+                           &sGlobal::isOneLeavelTwoBed})
+            *flag = seen;
+        for (int slot : {0, 8, 9}) sGlobal::bTip[slot] = seen; // movetip, forcebedtip, forceshoptip
+    }
+
+    // Closes the picture tips showing over the running level (the level
+    // goes on); returns how many were closed.
+    static int closeShowingTips() {
+        int closed = 0;
+        GameScene* g = GameScene::pGame;
+        if (!g) return 0;
+        auto children = g->children();
+        for (const auto& child : children)
+            if (auto* tip = dynamic_cast<GameTip*>(child.get())) {
+                engine::RefPtr<GameTip> keep(tip);
+                for (int press = 0; press < 2 && tip->parent(); ++press) tip->pressButton(GameTip::kClose);
+                ++closed;
+            }
+        return closed;
     }
 
     static void clearLists() {

@@ -170,6 +170,7 @@ TEST_F(BedTest, OnLevelFourTheFirstBedStartsTheButcherOnce) {
     hero(scene, 700, kGround);
     walkHeroTo(scene, 650);
     frames(20);
+    EXPECT_EQ(closeShowingTips(), 1) << "the safety tip shows";
     ASSERT_EQ(first->triggered, 1);
     EXPECT_TRUE(butcher->canmove);
     EXPECT_EQ(butcher->state, eEnemy::kWalking);

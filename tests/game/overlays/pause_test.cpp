@@ -137,9 +137,13 @@ TEST_F(PauseTest, HelpContinuesThenOpensTheTipBook) {
     PauseLayer* pause = PauseLayer::ShowPause(scene);
     ASSERT_NE(pause, nullptr);
     tapWidget(pause->gui(), "help");
-    EXPECT_EQ(showingOverlay().which, "");
-    EXPECT_EQ(hookCalls("the level tips"), 1);
+    OverlayReport book = showingOverlay();
+    EXPECT_EQ(book.which, "tip");
+    EXPECT_EQ(book.page, 8) << "the book opens on its last page";
     float elapsed = scene->elapsed;
+    frames(5);
+    EXPECT_EQ(scene->elapsed, elapsed) << "the book freezes the level";
+    EXPECT_EQ(closeShowingTips(), 1);
     frames(5);
     EXPECT_GT(scene->elapsed, elapsed);
 }

@@ -28,6 +28,7 @@ TEST_F(ItemsTest, APickUpFliesToTheStripAndAddsItsTool) {
         {"ruin", kRuinItem, 5, false, 1},
         {"eye", kEyeItem, 6, false, 0}, // none owned and no entry: an entry with nothing in it
     };
+    sGlobal::isTipHidy = true; // its step was seen
     for (const Case& c : cases) {
         SCOPED_TRACE(c.item);
         endLevel();
@@ -83,7 +84,9 @@ TEST_F(ItemsTest, TutorialPickUpsSelectTheirToolOnce) {
             GameScene* g = loadMap(groundMap(), {{"hero", 100, 33, 40, 60}, {c.item, 110, 40, 44, 44, c.flags}},
                                    c.level);
             ASSERT_NE(g, nullptr);
-            frames(32);
+            frames(1);
+            closeShowingTips(); // the level-2 book's picture tip
+            frames(31);
             ToolNode* added = entry(g, c.tool);
             ASSERT_NE(added, nullptr);
             bool selectsAnyway = c.tool == 3;
@@ -118,6 +121,7 @@ TEST_F(ItemsTest, TheLevelTwoBookTipNeedsTheFlagAndTheFlightClearsIt) {
         EXPECT_EQ(book->controltip, c.flag ? 1 : 0);
         frames(1);
         EXPECT_EQ(sGlobal::bTip[5], c.tipShown);
+        EXPECT_EQ(closeShowingTips(), c.tipShown ? 1 : 0);
         frames(31);
         EXPECT_EQ(book->controltip, 0) << "the tutorial step clears it";
     }

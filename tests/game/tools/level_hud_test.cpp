@@ -31,6 +31,7 @@ TEST_F(LevelHudTest, PauseAndShopButtons) {
     for (const auto& c : g->uilayer->children())
         if (c->tag() == 102) shop = c.get();
     ASSERT_NE(shop, nullptr);
+    sGlobal::bTip[9] = false; // the shop steps were not seen
     for (int tap = 0; tap < 2; ++tap) g->touchEvent(shop, kEnded);
     EXPECT_TRUE(sGlobal::bTip[9]);
     EXPECT_EQ(written("tipname='forceshoptip'"), 1) << "recorded once";

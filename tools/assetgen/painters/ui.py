@@ -339,10 +339,20 @@ def illustration_picture(which):
         hand(c, 220, 70, 1.2)
         c.circle(214, 104, 8, None, outline=(255, 255, 255), ow=2)
         c.line([(110, 96), (196, 96)], (255, 255, 255), 3)
-    elif which == "behind":
-        put(actors.COOK.draw(actors.walk_pose(0.1), "ladle"), 150, 112)
-        put(actors.HERO.draw(actors.walk_pose(0.3), "hammer"), 60, 112)
-        c.text(130, 30, "OK", 22, GREEN, stroke=1.5)
+    elif which == "ladder":
+        # a floor above, the ladder up to it, the hero below and the tap up there
+        c.rect(150, 62, 320, 72, ground, outline=None)
+        wood = (140, 95, 55)
+        for x in (178, 206):
+            c.line([(x, 62), (x, 112)], wood, 4)
+        for y in range(70, 112, 12):
+            c.line([(178, y), (206, y)], wood, 3)
+        put(hero, 60, 112)
+        c.line([(110, 100), (170, 100)], (255, 255, 255), 3)
+        c.line([(192, 96), (192, 60)], (255, 255, 255), 3)
+        c.line([(200, 54), (256, 54)], (255, 255, 255), 3)
+        hand(c, 276, 20, 1.0)
+        c.circle(270, 54, 7, None, outline=(255, 255, 255), ow=2)
     elif which == "bed":
         put(items.bed(1, 112, 56), 100, 112)
         c.text(160, 30, "Zz", 22, BLUE, stroke=1.5)
