@@ -9,9 +9,11 @@
 
 #include "app/desktop/desktop_screen.h"
 #include "app/desktop/input_route.h"
+#include "app/desktop/quit_dialog.h"
 #include "app/desktop/save_warning.h"
 #include "app/host/demo_scene.h"
 #include "app/host/host_setup.h"
+#include "app/host/statistics_host.h"
 #include "app/host/tap_script.h"
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/sdl_input.h"
@@ -20,6 +22,8 @@
 #include "engine/services/audio.h"
 #include "game/shell/app_delegate.h"
 #include "game/shell/app_entry.h"
+#include "game/shell/java.h"
+#include "game/online/qv_game.h"
 
 namespace desktop {
 namespace {
@@ -35,6 +39,7 @@ public:
     void background() {
         if (inBackground_) return;
         inBackground_ = true;
+        QVGame::gameDidEnterBackground();
         if (AppDelegate* app = application())
             app->applicationDidEnterBackground();
         else
@@ -48,6 +53,7 @@ public:
             if (now.seconds > then.seconds || (now.seconds == then.seconds && now.microseconds > then.microseconds))
                 virtualClock->set(now);
         }
+        QVGame::gameWillEnterForeground();
         if (AppDelegate* app = application())
             app->applicationWillEnterForeground();
         else
@@ -104,9 +110,15 @@ int runDesktop(DesktopOptions options) {
         }
     }
 
+    // The online client hears of the installation before the start screen
+    // reports the player online; nothing is sent while "statistics" is off.
+    host::startStatistics();
+    QuitDialog quitDialog;
+    quitDialog.install();
     host::GameStart start = host::launchGame(opts);
     if (start == host::GameStart::NoLevelRuntime || start == host::GameStart::LevelFailed) {
         std::fprintf(stderr, "tovel: --level %d: %s\n", opts.level, host::describe(start));
+        setHostExitDialog({});
         endApplication();
         engine::director().setRenderer(nullptr);
         return 2;
@@ -145,6 +157,7 @@ int runDesktop(DesktopOptions options) {
                 }
             }
         }
+        if (quitDialog.quitAsked()) running = false;
         if (!running) break;
         if (lifecycle.inBackground()) continue;
         if (options.maxFrames > 0 && engine::director().frameCount() >= static_cast<uint64_t>(options.maxFrames)) break;
@@ -158,6 +171,7 @@ int runDesktop(DesktopOptions options) {
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
     }
 
+    setHostExitDialog({});
     if (recorder) std::printf("tovel: wrote %zu events to %s\n", recorder->written(), options.recordPath.c_str());
     endApplication();
     engine::director().reset();

@@ -4,8 +4,10 @@ namespace headless {
 
 const char* usage() {
     return "usage: tovel-headless COMMAND [options]\n"
-           "  run --level N [--taps FILE] [--frames N] [--until-decided]\n"
-           "      play level N headless; prints its final state as one JSON object (RUN_JSON.md).\n"
+           "  run (--level N | --from-start) [--taps FILE] [--frames N] [--until-decided]\n"
+           "      play level N headless, or the game from its start screen (logo, loading,\n"
+           "      title; taps and presses lead on); prints the final state as one JSON object\n"
+           "      (RUN_JSON.md).\n"
            "      --frames N alone: exactly N frames, exit code 0. --until-decided (the default\n"
            "      without --frames): until won or lost, at most N (or 36000) frames;\n"
            "      exit code 0 won, 3 lost, 4 undecided\n"

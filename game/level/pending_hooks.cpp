@@ -101,6 +101,18 @@ void openWorldSelection() {
     skipped("openWorldSelection: the world selection");
 }
 
+void showLoginReward(engine::Node*) {
+    skipped("showLoginReward: the daily login reward (LoginReward::ShowReward)");
+}
+
+void showAchievements(engine::Node*) {
+    skipped("showAchievements: the achievements overlay (GameAchievement::ShowAchievement)");
+}
+
+void showShopOver(engine::Node*) {
+    skipped("showShopOver: the shop (ShopLayer::ShowShop)");
+}
+
 void GameScene::ShowNewTip(int) {
     skipped("the new-item overlay (ShowNewTip)");
 }

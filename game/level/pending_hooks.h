@@ -75,6 +75,12 @@ void openShopAtRevive(GameScene* scene);
 void openLevelGrid();      // SecondScene: the level grid of sGlobal::bigworldnum
 void openWorldSelection(); // the world selection
 
+// ---- overlays over the start screen (front end) ----------------------------
+// Each adds its overlay to `parent` (the start screen's layer).
+void showLoginReward(engine::Node* parent);  // LoginReward::ShowReward: the daily reward
+void showAchievements(engine::Node* parent); // GameAchievement::ShowAchievement
+void showShopOver(engine::Node* parent);     // ShopLayer::ShowShop: the shop
+
 // The last 256 stand-in calls (since the process started or the record was
 // cleared), oldest first, each as the text it logs ("openLevelGrid: ..."
 // for the screens): tests check which one was made.

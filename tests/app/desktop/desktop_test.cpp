@@ -201,6 +201,7 @@ TEST(DesktopHost, SaysOnceWhenProgressCannotBeSaved) {
     desktop::DesktopOptions o;
     o.maxFrames = 5;
     o.host.dataDir = data;
+    o.host.level = 1; // the level boot path loads the progress at once
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
     int code = desktop::runDesktop(o);
