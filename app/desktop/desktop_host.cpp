@@ -131,6 +131,7 @@ int runDesktop(DesktopOptions options) {
                 audio->isOpen() ? "sound on" : "no sound device (silent)");
 
     engine::sdl::SdlInput input;
+    input.setLetterbox(true); // the screens draw letterboxed
     Lifecycle lifecycle(!recording);
     InputRoute route(recorder.get());
     SaveWarning saveWarning;

@@ -21,7 +21,7 @@ const char* usage() {
            "  demo [--frames N] [--taps FILE] [--out FILE.png]\n"
            "      run the engine demo scene and say what happened\n"
            "shared options: --seed N, --data-dir DIR (default: a fresh temporary one),\n"
-           "  --assets DIR, --window WxH (default 960x640)\n"
+           "  --assets DIR, --window WxH (default 960x640), --utc-offset ±HH:MM (default +00:00)\n"
            "window points: origin at the window's bottom-left, y up; tap scripts: TAP_SCRIPTS.md\n";
 }
 

@@ -125,4 +125,10 @@ void quadVertices(const QuadCommand& q, QuadVertex out[4]);
 // 1.25 x size high per line.
 Size headlessMeasureText(float fontSize, std::string_view text);
 
+// Letterboxing: the largest box of the points' shape (aspect ratio) that
+// fits an output of `output` size, centred, with bars left and right or
+// above and below. Origin at the output's top-left corner, y down; an
+// output of the points' shape gives the whole output.
+Rect letterboxRect(Size output, Size points);
+
 } // namespace engine
