@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "engine/core/geometry.h"
+#include "engine/core/ref.h"
 #include "engine/scene/color.h"
 
 namespace engine {
@@ -86,6 +87,12 @@ struct ClipCommand {
 class Renderer {
 public:
     virtual ~Renderer() = default;
+
+    // Gets the picture ready to draw (decoded in the background where the
+    // backend can), so that the first frame that draws it does not pay for
+    // the decoding. Does nothing where there is nothing to prepare (the
+    // headless renderer).
+    virtual void prepareTexture(const RefPtr<Texture>& /*texture*/) {}
 
     virtual void beginFrame(const FrameInfo& frame) = 0;
     virtual void endFrame() = 0;

@@ -237,7 +237,10 @@ void StartScene::runLoadingStep(int step) {
             return;
         }
         case 4:
-            engine::textures().get(kPictures[picture_]);
+            // Decoded in the background now, so the screens that show it
+            // later do not stall on their first frame.
+            if (engine::RefPtr<engine::Texture> t = engine::textures().get(kPictures[picture_]))
+                engine::director().renderer().prepareTexture(t);
             if (++picture_ < kPictureCount) return;
             unschedule("update1");
             next();

@@ -89,6 +89,10 @@ void SdlRenderer::endFrame() {
     text_.trim();
 }
 
+void SdlRenderer::prepareTexture(const RefPtr<Texture>& texture) {
+    decodeInBackground(texture);
+}
+
 SDL_Texture* SdlRenderer::sdlTexture(const Texture* t) {
     return t ? textureFor(*t, renderer_, serial_) : nullptr;
 }

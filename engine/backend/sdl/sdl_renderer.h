@@ -61,6 +61,8 @@ public:
     void setLetterbox(bool on) { letterbox_ = on; }
     bool letterbox() const { return letterbox_; }
 
+    // Decodes the picture on a thread of its own (sdl_texture.h).
+    void prepareTexture(const RefPtr<Texture>& texture) override;
     void beginFrame(const FrameInfo& frame) override;
     void endFrame() override;
     void drawQuad(const QuadCommand& q) override;
