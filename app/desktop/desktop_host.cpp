@@ -20,6 +20,7 @@
 #include "engine/core/clock.h"
 #include "engine/director/director.h"
 #include "engine/services/audio.h"
+#include "engine/services/settings.h"
 #include "game/shell/app_delegate.h"
 #include "game/shell/app_entry.h"
 #include "game/shell/java.h"
@@ -112,6 +113,10 @@ int runDesktop(DesktopOptions options) {
 
     // The online client hears of the installation before the start screen
     // reports the player online; nothing is sent while "statistics" is off.
+    if (options.statistics >= 0) {
+        engine::settings().setInt(host::kStatisticsKey, options.statistics);
+        engine::settings().flush();
+    }
     host::startStatistics();
     QuitDialog quitDialog;
     quitDialog.install();

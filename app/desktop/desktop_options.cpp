@@ -19,6 +19,13 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
                 else
                     args.fail("--renderer is sdl or gles, not \"" + v + "\"");
             }
+        } else if (o == "--statistics") {
+            if (args.value(v)) {
+                if (v == "on" || v == "off")
+                    out.statistics = v == "on" ? 1 : 0;
+                else
+                    args.fail("--statistics is on or off, not \"" + v + "\"");
+            }
         } else if (o == "--help" || o == "-h") {
             out.help = true;
         } else {
@@ -46,6 +53,8 @@ const char* desktopUsage() {
            "                   so tovel-headless replays it the same way)\n"
            "  --frames N       quit after N frames (smoke tests)\n"
            "  --renderer R     sdl (default) or gles: OpenGL ES 2, the renderer the phone draws with\n"
+           "  --statistics S   on or off: send usage statistics from now on (stored; off on a\n"
+           "                   fresh install)\n"
            "keys: Escape = back key, F11 = full screen; the mouse is the finger\n";
 }
 

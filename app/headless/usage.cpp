@@ -13,7 +13,7 @@ const char* usage() {
            "      exit code 0 won, 3 lost, 4 undecided\n"
            "  path --level N --from X,Y --to X,Y\n"
            "      the path a tap at window point TO gives a hero at map point FROM\n"
-           "  screenshot (--level N | --demo) --out FILE.png [--frames N] [--taps FILE] [--pixels WxH]\n"
+           "  screenshot (--level N | --from-start | --demo) --out FILE.png [--frames N] [--taps FILE] [--pixels WxH]\n"
            "      draw N frames offscreen and write the last one\n"
            "  verify-levels [--assets DIR] [--solutions DIR] [--frames N] [--runner PATH]\n"
            "      replay every shipped level's solution; fails unless all are won within their\n"

@@ -291,3 +291,31 @@ TEST(HeadlessProgram, RunGivesTheLevelsTimeLimit) {
 }
 
 } // namespace
+
+// From the start screen: the loading runs, the title's buttons can be
+// pressed by name, the JSON names the screen and its overlay, and the run
+// repeats frame for frame although the loader runs on a thread of its own.
+TEST(HeadlessProgram, ARunFromTheStartScreenReachesTheTitleAndPressesItsButtons) {
+    TempDir dir;
+    const struct {
+        const char* taps;
+        const char* overlay; // JSON of "overlay"
+    } cases[] = {
+        {"", "null"},
+        {"1 press rank\n", "{\"which\": \"settings\"}"},
+        {"1 press rank\n1 press close\n", "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taps);
+        writeFile(dir.file("title.taps"), c.taps);
+        const std::string args = "run --from-start --frames 600 --taps " + dir.file("title.taps");
+        Result first = program(args);
+        ASSERT_EQ(first.code, 0) << first.out;
+        headless::JsonFields f(first.out);
+        EXPECT_EQ(f.text("screen"), "start");
+        EXPECT_GE(f.number("loadingstep"), 12);
+        EXPECT_NE(first.out.find("\"overlay\": " + std::string(c.overlay)), std::string::npos) << first.out;
+        EXPECT_EQ(program(args).out, first.out);
+    }
+    EXPECT_EQ(program("run --from-start --level 1 --frames 5").code, 2);
+}
