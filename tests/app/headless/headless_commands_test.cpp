@@ -78,7 +78,8 @@ TEST(HeadlessCommands, UsageMistakesExitWithTwoAndSayWhy) {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {headless::runCommand, {}, "run needs --level N"},
+        {headless::runCommand, {}, "run needs --level N or --from-start"},
+        {headless::runCommand, {"--from-start", "--level", "2"}, "not both"},
         {headless::runCommand, {"--level", "one"}, "--level needs a level number"},
         {headless::runCommand, {"--level", "1", "--frames", "-4"}, "--frames needs a frame count"},
         {headless::runCommand, {"--level", "1", "--bogus"}, "unknown option --bogus"},
@@ -86,7 +87,7 @@ TEST(HeadlessCommands, UsageMistakesExitWithTwoAndSayWhy) {
         {headless::pathCommand, {"--level", "1", "--from", "1,2"}, "path needs --level N --from X,Y --to X,Y"},
         {headless::pathCommand, {"--level", "1", "--from", "1;2", "--to", "3,4"}, "--from needs X,Y"},
         {headless::screenshotCommand, {"--demo"}, "screenshot needs --out FILE.png"},
-        {headless::screenshotCommand, {"--demo", "--level", "2", "--out", "x.png"}, "--level N or --demo"},
+        {headless::screenshotCommand, {"--demo", "--level", "2", "--out", "x.png"}, "one of --level N, --from-start and --demo"},
         {headless::screenshotCommand, {"--demo", "--out", "x.png", "--pixels", "0x9"}, "--pixels needs WxH"},
         {headless::verifyLevelsCommand, {"--frames"}, "--frames needs a value"},
         {headless::demoCommand, {"--taps", dir.file("missing.taps")}, "cannot read"},
