@@ -34,10 +34,10 @@ void TaskQueue::beginBackgroundWork() {
 }
 
 void TaskQueue::endBackgroundWork() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (background_ > 0) --background_;
-    }
+    // Notified under the lock: once a waiter sees no work left, the worker
+    // touches the queue no more (a detached worker ending at process exit).
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (background_ > 0) --background_;
     idle_.notify_all();
 }
 
