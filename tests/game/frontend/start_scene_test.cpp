@@ -28,6 +28,7 @@
 #include "game/shell/class_statics.h"
 #include "game/shell/global.h"
 #include "game/shell/sql_queue.h"
+#include "game/shell/strings.h"
 #include "game/store/achievements.h"
 #include "game/store/database.h"
 #include "game/store/write_path.h"
@@ -111,6 +112,7 @@ bool hasChildShowing(engine::Node* parent, const std::string& picture) {
 
 TEST_F(StartSceneTest, TheFirstVisitLoadsEverythingOnceAReturnShowsTheTitleAtOnce) {
     ASSERT_TRUE(startsqlthread());
+    engine::settings().setString("tiporder", "32");
     StartScene_loadprocess.store(1);
     StartScene* first = show();
     frame();
@@ -136,6 +138,10 @@ TEST_F(StartSceneTest, TheFirstVisitLoadsEverythingOnceAReturnShowsTheTitleAtOnc
     // A fresh install has day 1 due: offered once, during loading.
     EXPECT_EQ(calls("showLoginReward"), 1);
     EXPECT_EQ(audio_->currentMusic().empty(), false);
+    // The loading tip: entry 32 of the tip map, and the next start shows 33.
+    EXPECT_EQ(sGlobal::loadtip, gameString("loadtip5"));
+    EXPECT_FALSE(sGlobal::loadtip.empty());
+    EXPECT_EQ(engine::settings().getString("tiporder"), "33");
 
     // Back from another screen: no logo, no loading, no second reward.
     StartScene* back = show();
@@ -144,6 +150,7 @@ TEST_F(StartSceneTest, TheFirstVisitLoadsEverythingOnceAReturnShowsTheTitleAtOnc
     EXPECT_FALSE(hasChildShowing(back, "companylogo.png"));
     EXPECT_FALSE(hasChildShowing(back, "loadfnt.png"));
     EXPECT_EQ(calls("showLoginReward"), 1);
+    EXPECT_EQ(engine::settings().getString("tiporder"), "33"); // no second tip chosen
 }
 
 TEST_F(StartSceneTest, TheBadgeCountsTheRewardsReadyToBeTaken) {
