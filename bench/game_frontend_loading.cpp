@@ -52,8 +52,8 @@ void BM_StartScreenLoading(benchmark::State& state) {
     startsqlthread();
     engine::director().setRenderer(&renderer);
 
-    double slowest = 0, total = 0;
-    int slowestStep = 0, frames = 0;
+    double slowest = 0, total = 0, slowestLoading = 0;
+    int slowestStep = 0, slowestLoadingStep = 0, frames = 0;
     for (auto _ : state) {
         StartScene_loadprocess.store(1);
         auto scene = StartScene::scene();
@@ -74,10 +74,17 @@ void BM_StartScreenLoading(benchmark::State& state) {
                 slowest = ms;
                 slowestStep = step;
             }
+            if (step < StartScene::kTitleStep && ms > slowestLoading) {
+                slowestLoading = ms;
+                slowestLoadingStep = step;
+            }
         }
     }
     state.counters["slowest_frame_ms"] = slowest;
     state.counters["slowest_step"] = slowestStep;
+    // The same without the title's first frame (step 12, which builds it).
+    state.counters["slowest_loading_frame_ms"] = slowestLoading;
+    state.counters["slowest_loading_step"] = slowestLoadingStep;
     state.counters["mean_frame_ms"] = frames ? total / frames : 0;
     state.counters["frames"] = frames;
     engine::director().reset();
