@@ -26,7 +26,7 @@ step "thread sanitizer (threaded code)"
 # The folders whose code runs on more than one thread. Only their test
 # binaries are built here, so they run directly rather than through ctest
 # (which would ask every registered binary for its tests).
-tsan_labels=(engine_core engine_services game_store game_online)
+tsan_labels=(engine_core engine_services engine_assets game_store game_online game_frontend)
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVEL_SANITIZE=thread -DTOVEL_BUILD_BENCH=OFF -- help >/dev/null
 # The list is read whole first: grep -q in a pipe would end ninja early, and
 # with pipefail that reads as "no such target".

@@ -22,7 +22,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 
 from PIL import Image  # noqa: E402
 
-from assetgen import animations, catalog, fonts, layouts, levels, manifest, particles, sheets, strings, synth  # noqa: E402
+from assetgen import animations, armatures, catalog, fonts, layouts, levels, manifest, particles, sheets, strings, synth  # noqa: E402
 from assetgen.draw import png_bytes  # noqa: E402
 from assetgen.errors import AssetError, BuildFailed  # noqa: E402
 from assetgen.painters import REGISTRY, tiles  # noqa: E402
@@ -154,6 +154,8 @@ def build(src, jobs, log):
     for name, data in sorted(outputs.items()):
         pack.add(name, data, src / "layouts" / name)
     pack.widgets = {f"{f}#{w}" for f, names in widget_names.items() for w in names}
+    for name, data in sorted(armatures.build(src / "armatures", picture_names).items()):
+        pack.add(name, data, src / "armatures" / name)
     outputs, table = strings.build(src / "strings" / "strings.txt")
     for name, data in outputs.items():
         pack.add(name, data, src / "strings" / "strings.txt")

@@ -9,17 +9,22 @@
 
 #include "app/desktop/desktop_screen.h"
 #include "app/desktop/input_route.h"
+#include "app/desktop/quit_dialog.h"
 #include "app/desktop/save_warning.h"
 #include "app/host/demo_scene.h"
 #include "app/host/host_setup.h"
+#include "app/host/statistics_host.h"
 #include "app/host/tap_script.h"
 #include "engine/backend/sdl/mixer_audio.h"
 #include "engine/backend/sdl/sdl_input.h"
 #include "engine/core/clock.h"
 #include "engine/director/director.h"
 #include "engine/services/audio.h"
+#include "engine/services/settings.h"
 #include "game/shell/app_delegate.h"
 #include "game/shell/app_entry.h"
+#include "game/shell/java.h"
+#include "game/online/qv_game.h"
 
 namespace desktop {
 namespace {
@@ -35,6 +40,7 @@ public:
     void background() {
         if (inBackground_) return;
         inBackground_ = true;
+        QVGame::gameDidEnterBackground();
         if (AppDelegate* app = application())
             app->applicationDidEnterBackground();
         else
@@ -48,6 +54,7 @@ public:
             if (now.seconds > then.seconds || (now.seconds == then.seconds && now.microseconds > then.microseconds))
                 virtualClock->set(now);
         }
+        QVGame::gameWillEnterForeground();
         if (AppDelegate* app = application())
             app->applicationWillEnterForeground();
         else
@@ -104,9 +111,19 @@ int runDesktop(DesktopOptions options) {
         }
     }
 
+    // The online client hears of the installation before the start screen
+    // reports the player online; nothing is sent while "statistics" is off.
+    if (options.statistics >= 0) {
+        engine::settings().setInt(host::kStatisticsKey, options.statistics);
+        engine::settings().flush();
+    }
+    host::startStatistics();
+    QuitDialog quitDialog;
+    quitDialog.install();
     host::GameStart start = host::launchGame(opts);
     if (start == host::GameStart::NoLevelRuntime || start == host::GameStart::LevelFailed) {
         std::fprintf(stderr, "tovel: --level %d: %s\n", opts.level, host::describe(start));
+        setHostExitDialog({});
         endApplication();
         engine::director().setRenderer(nullptr);
         return 2;
@@ -119,6 +136,7 @@ int runDesktop(DesktopOptions options) {
                 audio->isOpen() ? "sound on" : "no sound device (silent)");
 
     engine::sdl::SdlInput input;
+    input.setLetterbox(true); // the screens draw letterboxed
     Lifecycle lifecycle(!recording);
     InputRoute route(recorder.get());
     SaveWarning saveWarning;
@@ -145,6 +163,7 @@ int runDesktop(DesktopOptions options) {
                 }
             }
         }
+        if (quitDialog.quitAsked()) running = false;
         if (!running) break;
         if (lifecycle.inBackground()) continue;
         if (options.maxFrames > 0 && engine::director().frameCount() >= static_cast<uint64_t>(options.maxFrames)) break;
@@ -158,6 +177,7 @@ int runDesktop(DesktopOptions options) {
         if (spent < interval) SDL_Delay(static_cast<Uint32>((interval - spent) * 1000));
     }
 
+    setHostExitDialog({});
     if (recorder) std::printf("tovel: wrote %zu events to %s\n", recorder->written(), options.recordPath.c_str());
     endApplication();
     engine::director().reset();

@@ -19,6 +19,13 @@ bool parseDesktopOptions(int argc, char** argv, DesktopOptions& out, std::string
                 else
                     args.fail("--renderer is sdl or gles, not \"" + v + "\"");
             }
+        } else if (o == "--statistics") {
+            if (args.value(v)) {
+                if (v == "on" || v == "off")
+                    out.statistics = v == "on" ? 1 : 0;
+                else
+                    args.fail("--statistics is on or off, not \"" + v + "\"");
+            }
         } else if (o == "--help" || o == "-h") {
             out.help = true;
         } else {
@@ -37,13 +44,17 @@ const char* desktopUsage() {
            "  --data-dir DIR   saves and settings (default: $XDG_DATA_HOME/tovel or ~/.local/share/tovel)\n"
            "  --assets DIR     the asset pack (default: the build's)\n"
            "  --seed N         seed of the random generator (default 0)\n"
-           "  --window WxH     window size in points (default 960x640); the picture stretches with the window\n"
+           "  --window WxH     window size in points (default 960x640); resized, the picture keeps\n"
+           "                   its shape with bars at the sides or above and below\n"
+           "  --utc-offset ±HH:MM  local time at that offset (default: the machine's time zone)\n"
            "  --level N        boot straight into level N\n"
            "  --record FILE    write every tap and back key with its frame to a tap script\n"
            "                   (plays on a fresh data directory unless --data-dir is given,\n"
            "                   so tovel-headless replays it the same way)\n"
            "  --frames N       quit after N frames (smoke tests)\n"
            "  --renderer R     sdl (default) or gles: OpenGL ES 2, the renderer the phone draws with\n"
+           "  --statistics S   on or off: send usage statistics from now on (stored; off on a\n"
+           "                   fresh install)\n"
            "keys: Escape = back key, F11 = full screen; the mouse is the finger\n";
 }
 

@@ -14,6 +14,7 @@ struct DesktopOptions {
     long long maxFrames = 0; // quit after this many frames; 0 = when the window closes
     std::string renderer = "sdl"; // "sdl" or "gles" (OpenGL ES 2, the phone's renderer)
     bool help = false;
+    int statistics = -1;       // --statistics on|off: 1 / 0 stored before launch; -1 leaves the setting
 };
 
 // False with the complaint in *error for options it does not understand.

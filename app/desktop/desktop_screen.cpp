@@ -14,7 +14,9 @@ namespace {
 class SdlScreen : public DesktopScreen {
 public:
     explicit SdlScreen(std::unique_ptr<engine::sdl::SdlCanvas> canvas)
-        : canvas_(std::move(canvas)), renderer_(canvas_->renderer()) {}
+        : canvas_(std::move(canvas)), renderer_(canvas_->renderer()) {
+        renderer_.setLetterbox(true);
+    }
     engine::Renderer& renderer() override { return renderer_; }
     void windowSize(int& w, int& h) const override { canvas_->windowSize(w, h); }
     void present() override { canvas_->present(); }
@@ -53,6 +55,7 @@ public:
         if (const GLubyte* name = glGetString(GL_RENDERER)) s->glName_ = reinterpret_cast<const char*>(name);
         if (const GLubyte* version = glGetString(GL_VERSION)) s->glName_ += std::string(", ") + reinterpret_cast<const char*>(version);
         s->renderer_ = std::make_unique<engine::gles::GlesRenderer>();
+        s->renderer_->setLetterbox(true);
         return s;
     }
     ~GlesScreen() override {

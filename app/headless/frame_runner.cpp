@@ -1,5 +1,6 @@
 #include "app/headless/frame_runner.h"
 
+#include "engine/core/task_queue.h"
 #include "engine/director/director.h"
 
 namespace headless {
@@ -8,6 +9,9 @@ FrameRun runFrames(host::TapPlayer& taps, uint64_t maxFrames, const std::functio
     FrameRun run;
     engine::Director& director = engine::director();
     while (run.frames < maxFrames) {
+        // Loads running in the background answer before the next frame, so
+        // a run from the start screen repeats frame for frame.
+        engine::mainQueue().waitForBackgroundWork();
         taps.beforeFrame(run.frames + 1, director.input());
         director.tick();
         ++run.frames;

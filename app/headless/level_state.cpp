@@ -3,6 +3,7 @@
 #include "app/headless/level_state.h"
 
 #include "app/host/json_writer.h"
+#include "game/frontend/screen_report.h"
 #include "game/actors/origin.h"
 #include "game/actors/role_names.h"
 #include "game/level/game_scene.h"
@@ -117,6 +118,8 @@ std::string levelStateJson(int level, uint64_t frames) {
         // The level being played now: after a result's "continue" it is no
         // longer the level the run started with.
         .key("currentlevel").value(sGlobal::level)
+        // On the start screen, its loading step.
+        .key("loadingstep").value(startLoadingStep())
         .key("timelimit").value(GameScene::pGame ? static_cast<int>(GameScene::pGame->timelimit) : 0)
         .key("ispass").value(levelWon())
         .key("isover").value(levelLost())

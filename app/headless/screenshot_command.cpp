@@ -1,4 +1,4 @@
-// screenshot (--level N | --demo) --out FILE.png [--frames N] [--taps FILE]
+// screenshot (--level N | --from-start | --demo) --out FILE.png [--frames N] [--taps FILE]
 //            [--pixels WxH] [shared options]
 // Plays N frames (default 1) headless, drawing them with the SDL software
 // renderer offscreen, and writes the last one to a PNG. --pixels sets the
@@ -10,6 +10,7 @@
 #include "app/headless/offscreen.h"
 #include "app/headless/session.h"
 #include "app/host/demo_scene.h"
+#include "game/frontend/screen_report.h"
 #include "app/host/tap_script.h"
 #include "engine/director/director.h"
 
@@ -19,7 +20,7 @@ int screenshotCommand(host::ArgReader& args, std::ostream& out, std::ostream& er
     host::HostOptions opts;
     std::string outPath, tapsPath, v;
     long long frames = 1;
-    bool demo = false;
+    bool demo = false, fromStart = false;
     engine::Size pixels;
     for (std::string o = args.next(); !o.empty(); o = args.next()) {
         if (args.shared(o, opts)) continue;
@@ -29,6 +30,8 @@ int screenshotCommand(host::ArgReader& args, std::ostream& out, std::ostream& er
             args.value(tapsPath);
         } else if (o == "--demo") {
             demo = true;
+        } else if (o == "--from-start") {
+            fromStart = true;
         } else if (o == "--frames") {
             if (args.value(v) && !host::parseInt(v, 1, 100000000, frames)) args.fail("--frames needs a frame count from 1, not \"" + v + "\"");
         } else if (o == "--pixels") {
@@ -37,7 +40,8 @@ int screenshotCommand(host::ArgReader& args, std::ostream& out, std::ostream& er
             args.fail("unknown option " + o);
         }
     }
-    if (args.error().empty() && (opts.level == 0) == !demo) args.fail("screenshot needs --level N or --demo");
+    if (args.error().empty() && (opts.level != 0) + demo + fromStart != 1)
+        args.fail("screenshot needs one of --level N, --from-start and --demo");
     if (args.error().empty() && outPath.empty()) args.fail("screenshot needs --out FILE.png");
     if (!args.error().empty()) {
         err << "tovel-headless screenshot: " << args.error() << "\n" << usage();
@@ -67,12 +71,17 @@ int screenshotCommand(host::ArgReader& args, std::ostream& out, std::ostream& er
             err << "tovel-headless: " << kNoLevelRuntime << "\n";
             return 2;
         }
-        if (start != host::GameStart::Level) {
+        if (fromStart && start != host::GameStart::StartScene) {
+            err << "tovel-headless screenshot: " << host::describe(start) << "\n";
+            return 2;
+        }
+        if (!fromStart && start != host::GameStart::Level) {
             err << "tovel-headless screenshot: level " << opts.level << " could not be started (see the log)\n";
             return 2;
         }
     }
     host::TapPlayer taps(script.events);
+    taps.setButtonFinder(screenButtonPoint);
     FrameRun run = runFrames(taps, static_cast<uint64_t>(frames));
     if (!offscreen.savePNG(outPath)) {
         err << "tovel-headless screenshot: cannot write " << outPath << "\n";

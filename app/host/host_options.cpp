@@ -58,6 +58,14 @@ bool ArgReader::shared(const std::string& option, HostOptions& opts) {
             else
                 fail("--seed needs a whole number, not \"" + v + "\"");
         }
+    } else if (option == "--utc-offset") {
+        int seconds = 0;
+        if (value(v)) {
+            if (parseUtcOffset(v, seconds))
+                opts.utcOffsetSeconds = seconds;
+            else
+                fail("--utc-offset needs +HH:MM or -HH:MM (at most 14:00), not \"" + v + "\"");
+        }
     } else if (option == "--window") {
         if (value(v) && !parseWindowSize(v, opts.window)) fail("--window needs WxH (for example 960x640), not \"" + v + "\"");
     } else if (option == "--level") {
@@ -70,6 +78,17 @@ bool ArgReader::shared(const std::string& option, HostOptions& opts) {
     } else {
         return false;
     }
+    return true;
+}
+
+bool parseUtcOffset(const std::string& text, int& seconds) {
+    if (text.size() != 6 || (text[0] != '+' && text[0] != '-') || text[3] != ':') return false;
+    for (size_t i : {1u, 2u, 4u, 5u})
+        if (text[i] < '0' || text[i] > '9') return false;
+    const int hours = (text[1] - '0') * 10 + (text[2] - '0');
+    const int minutes = (text[4] - '0') * 10 + (text[5] - '0');
+    if (minutes > 59 || hours * 60 + minutes > 14 * 60) return false;
+    seconds = (text[0] == '-' ? -1 : 1) * (hours * 3600 + minutes * 60);
     return true;
 }
 

@@ -4,9 +4,12 @@
 //   --seed N         the random generator's seed (default 0)
 //   --window WxH     window size in points (default 960x640)
 //   --level N        boot straight into level N
+//   --utc-offset ±HH:MM  local time at that offset from UTC (default: the
+//                    desktop follows the machine's time zone, headless UTC)
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +23,11 @@ struct HostOptions {
     long seed = 0;
     engine::Size window{960, 640};
     int level = 0;         // 0 = no level
+    std::optional<int> utcOffsetSeconds; // --utc-offset; none = the host's default
 };
+
+// "+HH:MM" or "-HH:MM" (00:00..14:00) as seconds.
+bool parseUtcOffset(const std::string& text, int& seconds);
 
 // The asset pack this build makes (a compile-time path).
 std::string defaultAssetsDir();

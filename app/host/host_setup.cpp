@@ -30,7 +30,12 @@ void configureServices(const HostOptions& opts, ClockMode clock) {
     const int64_t micros = ((opts.seed % 1000000) + 1000000) % 1000000;
     engine::TimeOfDay start{1700000000, static_cast<int32_t>(micros)};
     if (clock == ClockMode::VirtualFromNow) start = engine::SystemClock().timeOfDay();
-    engine::setClock(std::make_shared<engine::VirtualClock>(start));
+    auto virtualClock = std::make_shared<engine::VirtualClock>(start, opts.utcOffsetSeconds.value_or(0));
+    // A clock that follows the real time follows the machine's time zone
+    // too (the daily reward turns at local midnight); a fixed clock keeps
+    // its fixed zone so that runs repeat.
+    if (!opts.utcOffsetSeconds && clock == ClockMode::VirtualFromNow) virtualClock->followMachineTimeZone(true);
+    engine::setClock(virtualClock);
     engine::setRandom(std::make_shared<engine::Rand48>(opts.seed));
     engine::director().setWindowSize(opts.window);
 }
@@ -57,12 +62,16 @@ TempDir::~TempDir() {
 
 GameStart launchGame(const HostOptions& opts) {
     const bool levels = installLevelScreen();
-    const bool startScene = installStartScreen();
-    startApplication(opts.window.width, opts.window.height);
     if (opts.level > 0) {
+        // Straight into a level: the launch runs no start screen; it is
+        // there afterwards for the screens that lead back to it.
+        startApplication(opts.window.width, opts.window.height);
+        installStartScreen();
         if (!levels) return GameStart::NoLevelRuntime;
         return bootLevel(opts.level) ? GameStart::Level : GameStart::LevelFailed;
     }
+    const bool startScene = installStartScreen();
+    startApplication(opts.window.width, opts.window.height);
     if (!startScene && levels) {
         // Until the game has its start screen, its way in is the first level.
         engine::log::info("host: no start scene in this build; starting level 1");

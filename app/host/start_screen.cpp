@@ -1,11 +1,12 @@
-// The start screen is not built yet: when it is, this body registers it with
-// setStartSceneHook(...) and returns true.
+// The start screen behind the shell's start scene hook.
 #include "app/host/game_screens.h"
+#include "game/frontend/start_scene.h"
 
 namespace host {
 
 bool installStartScreen() {
-    return false;
+    registerStartScene();
+    return true;
 }
 
 } // namespace host

@@ -62,4 +62,12 @@ Size headlessMeasureText(float fontSize, std::string_view text) {
     return {width, static_cast<float>(lines) * 1.25f * fontSize};
 }
 
+Rect letterboxRect(Size output, Size points) {
+    if (output.width <= 0 || output.height <= 0 || points.width <= 0 || points.height <= 0)
+        return Rect({0, 0}, output);
+    const float scale = std::min(output.width / points.width, output.height / points.height);
+    const Size box{points.width * scale, points.height * scale};
+    return Rect({(output.width - box.width) / 2, (output.height - box.height) / 2}, box);
+}
+
 } // namespace engine

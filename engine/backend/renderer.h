@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "engine/core/geometry.h"
+#include "engine/core/ref.h"
 #include "engine/scene/color.h"
 
 namespace engine {
@@ -87,6 +88,12 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
+    // Gets the picture ready to draw (decoded in the background where the
+    // backend can), so that the first frame that draws it does not pay for
+    // the decoding. Does nothing where there is nothing to prepare (the
+    // headless renderer).
+    virtual void prepareTexture(const RefPtr<Texture>& /*texture*/) {}
+
     virtual void beginFrame(const FrameInfo& frame) = 0;
     virtual void endFrame() = 0;
 
@@ -124,5 +131,11 @@ void quadVertices(const QuadCommand& q, QuadVertex out[4]);
 // wide per ASCII character and 1 x size per other character (code point),
 // 1.25 x size high per line.
 Size headlessMeasureText(float fontSize, std::string_view text);
+
+// Letterboxing: the largest box of the points' shape (aspect ratio) that
+// fits an output of `output` size, centred, with bars left and right or
+// above and below. Origin at the output's top-left corner, y down; an
+// output of the points' shape gives the whole output.
+Rect letterboxRect(Size output, Size points);
 
 } // namespace engine

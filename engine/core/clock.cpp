@@ -37,8 +37,13 @@ TimeOfDay VirtualClock::timeOfDay() const {
 }
 
 LocalDateTime VirtualClock::localNow() const {
-    std::time_t t = static_cast<std::time_t>(timeOfDay().seconds + utcOffset_);
     std::tm tm{};
+    if (machineZone_) {
+        std::time_t t = static_cast<std::time_t>(timeOfDay().seconds);
+        localtime_r(&t, &tm);
+        return fromTm(tm);
+    }
+    std::time_t t = static_cast<std::time_t>(timeOfDay().seconds + utcOffset_);
     gmtime_r(&t, &tm);
     return fromTm(tm);
 }

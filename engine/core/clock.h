@@ -47,10 +47,15 @@ public:
     void advanceFrame(double seconds) override { advance(seconds); }
     void advance(double seconds);
     void set(TimeOfDay t) { now_us_ = t.seconds * 1000000 + t.microseconds; }
+    // Local date and time in the machine's time zone (its rules for the
+    // clock's instant, summer time included) instead of the fixed offset.
+    void followMachineTimeZone(bool on) { machineZone_ = on; }
+    bool followsMachineTimeZone() const { return machineZone_; }
 
 private:
     int64_t now_us_;
     int utcOffset_;
+    bool machineZone_ = false;
 };
 
 // Difference b - a of two millis32 readings, correct across the wrap.

@@ -28,6 +28,29 @@ size_t TaskQueue::pending() const {
     return tasks_.size();
 }
 
+void TaskQueue::beginBackgroundWork() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++background_;
+}
+
+void TaskQueue::endBackgroundWork() {
+    // Notified under the lock: once a waiter sees no work left, the worker
+    // touches the queue no more (a detached worker ending at process exit).
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (background_ > 0) --background_;
+    idle_.notify_all();
+}
+
+int TaskQueue::backgroundWork() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return background_;
+}
+
+void TaskQueue::waitForBackgroundWork() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return background_ == 0; });
+}
+
 TaskQueue& mainQueue() {
     static TaskQueue q;
     return q;

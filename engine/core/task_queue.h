@@ -2,6 +2,7 @@
 // it on the main thread. Tasks run in the order they were posted.
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -19,9 +20,23 @@ public:
     size_t drain();
     size_t pending() const;
 
+    // Background work whose answers come through this queue (a loader
+    // thread): begin before the thread starts, end after its last post.
+    // Safe from any thread.
+    void beginBackgroundWork();
+    void endBackgroundWork();
+    int backgroundWork() const;
+    // Blocks until no background work runs, so its answers are all queued.
+    // A host with fixed frames on a virtual clock (headless) calls it before
+    // each frame: a background load then always answers in the frame after
+    // it started, however busy the machine, and runs repeat frame for frame.
+    void waitForBackgroundWork();
+
 private:
     mutable std::mutex mutex_;
+    std::condition_variable idle_;
     std::vector<Task> tasks_;
+    int background_ = 0;
 };
 
 TaskQueue& mainQueue();

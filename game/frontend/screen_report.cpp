@@ -11,7 +11,11 @@
 #include "game/frontend/login_reward.h"
 #include "game/frontend/second_scene.h"
 #include "game/frontend/shop_layer.h"
+#include "game/frontend/start_scene.h"
 #include "game/level/game_scene.h"
+#include "game/overlays/mask_layer.h"
+#include "game/overlays/overlay_report.h"
+#include "game/shell/class_statics.h"
 
 namespace {
 
@@ -53,9 +57,32 @@ std::optional<engine::Vec2> itemPoint(engine::Node* root, const std::string& nam
     return centreOf(item);
 }
 
+// The start screen, also while the fade to it runs, or null.
+StartScene* startScene() {
+    engine::Director& d = engine::director();
+    engine::Scene* scene = d.nextScene() ? d.nextScene() : d.runningScene();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->children())
+        if (auto* s = dynamic_cast<StartScene*>(child.get())) return s;
+    return nullptr;
+}
+
+// A button of the start screen: its settings pop-up's items while that
+// shows (it takes every touch), else the title's widgets.
+std::optional<engine::Vec2> startButtonPoint(StartScene* start, const std::string& name) {
+    if (engine::director().nextScene()) return std::nullopt;
+    if (MaskLayer* popup = start->settingsPopup()) return itemPoint(popup, name);
+    return widgetPoint(start->gui(), name);
+}
+
 } // namespace
 
+int startLoadingStep() {
+    return StartScene_loadprocess.load();
+}
+
 std::string showingScreen() {
+    if (startScene()) return "start";
     engine::Node* layer = screenLayer();
     if (dynamic_cast<LevelScene*>(layer)) return "worlds";
     if (dynamic_cast<SecondScene*>(layer)) return "levelgrid";
@@ -64,6 +91,7 @@ std::string showingScreen() {
 }
 
 std::string showingScreenOverlay() {
+    if (StartScene* start = startScene(); start && start->settingsPopup()) return "settings";
     engine::Node* layer = screenLayer();
     if (!layer) return "";
     if (lastOf<LoginReward>(layer)) return "reward";
@@ -75,7 +103,10 @@ std::string showingScreenOverlay() {
 
 std::optional<engine::Vec2> screenButtonPoint(const std::string& name) {
     engine::Node* layer = screenLayer();
-    if (!layer) return std::nullopt;
+    if (!layer) {
+        if (StartScene* start = startScene()) return startButtonPoint(start, name);
+        return std::nullopt;
+    }
     const std::string overlay = showingScreenOverlay();
     if (overlay == "reward") return widgetPoint(lastOf<LoginReward>(layer)->gui(), name);
     if (overlay == "firstlead") {
@@ -98,5 +129,7 @@ std::optional<engine::Vec2> screenButtonPoint(const std::string& name) {
         return widgetPoint(worlds->gui(), name);
     }
     if (auto* grid = dynamic_cast<SecondScene*>(layer)) return widgetPoint(grid->gui(), name);
+    if (auto p = overlayButtonPoint(name)) return p;
+    if (StartScene* start = startScene()) return startButtonPoint(start, name);
     return std::nullopt;
 }

@@ -3,10 +3,10 @@
 // (4: restart the level, which costs stamina), "info" (3: the level grid),
 // "help" (2: the tip book) and "sound" (1: music on or off).
 //
-// Opened by the HUD's pause button and, where the device has no dialog of
-// its own for the back key (the desktop and headless hosts), by the back
-// key: both call PauseLayer::ShowPause(scene). A decided level (won or
-// lost) is never paused.
+// Opened by the HUD's pause button and, where the host has no exit dialog
+// for the back key (the headless host; Android and the desktop show
+// theirs), by the back key: both call PauseLayer::ShowPause(scene). A
+// decided level (won or lost) is never paused.
 //
 // Layout "tovelpause_1/tovelpause_1.json": the scroll view "apause" (the
 // paper), the images "rouleau" (the roller), "scrollhead" and

@@ -1,15 +1,20 @@
 #include "game/shell/hooks.h"
 
 #include "engine/assets/animation_cache.h"
+#include "engine/assets/armature_cache.h"
 #include "engine/assets/file_utils.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
+#include "game/shell/class_statics.h"
 #include "game/shell/global.h"
 #include "game/shell/strings.h"
 #include "game/store/loaddata.h"
 #include "game/store/settings_keys.h"
 
 namespace {
+
+constexpr const char* kButterfly = "tovelshop_1/tovelbutterfly.ExportJson";
+constexpr int kTitleStep = 12; // the start screen's first step after loading
 
 std::function<void()>& startSceneHook() {
     static std::function<void()> hook;
@@ -46,7 +51,7 @@ void runStartScene() {
         startSceneHook()();
         return;
     }
-    engine::log::info("start scene not built yet");
+    engine::log::info("no start scene registered");
 }
 
 void setLevelStartHook(std::function<bool(int level)> hook) {
@@ -64,6 +69,10 @@ bool bootLevel(int level) {
         LoadProgress progress;
         loaddata(&progress);
         loadSheetsAndAnimations();
+        if (engine::files().exists(kButterfly)) engine::armatures().addArmatureFile(kButterfly);
+        // Everything the start screen loads is loaded: a later start screen
+        // in this process shows its title at once.
+        StartScene_loadprocess.store(kTitleStep, std::memory_order_release);
     }
     int last = sGlobal::levelnum > 0 ? sGlobal::levelnum : 90;
     if (level < 1 || level > last) {

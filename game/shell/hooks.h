@@ -5,8 +5,8 @@
 
 #include <functional>
 
-// Runs the start scene. Until one is registered it logs "start scene not
-// built yet".
+// Runs the start scene. Until one is registered it logs "no start scene
+// registered".
 void setStartSceneHook(std::function<void()> hook);
 void runStartScene();
 

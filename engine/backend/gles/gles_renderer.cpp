@@ -150,7 +150,7 @@ bool GlesRenderer::setUp() {
 }
 
 void GlesRenderer::applyState() {
-    glViewport(0, 0, pixelW_, pixelH_);
+    glViewport(viewX_, viewY_, pixelW_, pixelH_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
@@ -198,6 +198,15 @@ void GlesRenderer::beginFrame(const FrameInfo& frame) {
     }
     Size pts = frame.windowSize;
     if (pts.width <= 0 || pts.height <= 0) pts = {static_cast<float>(pixelW_), static_cast<float>(pixelH_)};
+    viewX_ = viewY_ = 0;
+    if (letterbox_) {
+        const int outH = pixelH_;
+        Rect r = letterboxRect({static_cast<float>(pixelW_), static_cast<float>(pixelH_)}, pts);
+        viewX_ = static_cast<int>(std::lround(r.origin.x));
+        pixelW_ = std::max(1, static_cast<int>(std::lround(r.size.width)));
+        pixelH_ = std::max(1, static_cast<int>(std::lround(r.size.height)));
+        viewY_ = outH - pixelH_ - static_cast<int>(std::lround(r.origin.y)); // GL counts from the bottom
+    }
     pointsW_ = pts.width;
     pointsH_ = pts.height;
     sy_ = static_cast<float>(pixelH_) / pointsH_;

@@ -60,6 +60,9 @@ public:
     // The surface's size in pixels. Without it (or with 0 x 0) each frame
     // takes the size of the viewport the context was made with.
     void setOutputSize(int width, int height);
+    // Keep the scene's aspect ratio: draw into the centred letterbox of the
+    // output (bars in the clear colour) instead of stretching each axis.
+    void setLetterbox(bool on) { letterbox_ = on; }
     // The context went with everything made in it: forget it all without GL
     // calls; the next frame makes what it needs in the context then current.
     void contextLost();
@@ -122,6 +125,8 @@ private:
     bool ready_ = false, failed_ = false;
     int maxTextureSide_ = 2048, stencilBits_ = 0;
     int outputW_ = 0, outputH_ = 0, pixelW_ = 1, pixelH_ = 1;
+    int viewX_ = 0, viewY_ = 0; // the letterbox's bottom-left corner in the output
+    bool letterbox_ = false;
     float pointsW_ = 960, pointsH_ = 640, sy_ = 1;
 
     std::vector<Vertex> vertices_;

@@ -114,7 +114,13 @@ bool SdlCanvas::readPixels(std::vector<uint8_t>& rgba, int& w, int& h) const {
     rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
     SDL_Texture* target = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, nullptr);
+    // The whole output, letterbox bars included: reads are relative to the
+    // viewport.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_RenderSetViewport(renderer_, nullptr);
     int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), w * 4);
+    SDL_RenderSetViewport(renderer_, &viewport);
     SDL_SetRenderTarget(renderer_, target);
     if (rc != 0) {
         log::warn("sdl: cannot read the frame: %s", SDL_GetError());

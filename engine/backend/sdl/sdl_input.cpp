@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/sdl_input.h"
 
+#include "engine/backend/renderer.h"
+
 #include <SDL.h>
 
 namespace engine::sdl {
@@ -10,10 +12,17 @@ void SdlInput::setSizes(Size window, Size points) {
 }
 
 Vec2 SdlInput::fromWindow(float x, float y) const {
+    if (letterbox_) {
+        Rect box = letterboxRect(window_, points_);
+        return {(x - box.origin.x) * points_.width / box.size.width,
+                (box.origin.y + box.size.height - y) * points_.height / box.size.height};
+    }
     return {x * points_.width / window_.width, (window_.height - y) * points_.height / window_.height};
 }
 
 Vec2 SdlInput::fromNormalized(float x, float y) const {
+    if (letterbox_)
+        return fromWindow(x * window_.width, y * window_.height);
     return {x * points_.width, (1 - y) * points_.height};
 }
 

@@ -34,6 +34,12 @@ public:
     // The window's size in window coordinates (mouse events) and the
     // scene's size in points.
     void setSizes(Size window, Size points);
+    // The picture is letterboxed (the renderer's setLetterbox): window
+    // points map through the box, so a tap lands where it is drawn.
+    void setLetterbox(bool on) { letterbox_ = on; }
+    // A window point (origin top-left, y down) in scene points (origin
+    // bottom-left, y up).
+    Vec2 fromWindow(float x, float y) const;
     // Appends what the event means to `out` (nothing for most events). A
     // window resize updates the window size by itself.
     void translate(const SDL_Event& e, std::vector<InputEvent>& out);
@@ -41,12 +47,12 @@ public:
     size_t activeTouches() const { return fingers_.size() + (mouseDown_ ? 1 : 0); }
 
 private:
-    Vec2 fromWindow(float x, float y) const;
     Vec2 fromNormalized(float x, float y) const;
     void cancelAll(std::vector<InputEvent>& out);
 
     Size window_{960, 640}, points_{960, 640};
     bool mouseDown_ = false;
+    bool letterbox_ = false;
     Vec2 mouseAt_;
     std::map<int64_t, std::pair<int, Vec2>> fingers_; // SDL finger -> our id, last point
     int nextFinger_ = 1;

@@ -49,12 +49,23 @@ void SdlRenderer::beginFrame(const FrameInfo& frame) {
         recording_ = hidden_ = 0;
     }
     SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     pixelW_ = std::max(w, 1);
     pixelH_ = std::max(h, 1);
     Size pts = frame.windowSize;
     if (pts.width <= 0 || pts.height <= 0) pts = {static_cast<float>(pixelW_), static_cast<float>(pixelH_)};
+    // Letterboxed, everything draws relative to the box (an SDL viewport
+    // moves and clips it; render targets keep their own).
+    SDL_Rect box{0, 0, pixelW_, pixelH_};
+    if (letterbox_) {
+        Rect r = letterboxRect({static_cast<float>(pixelW_), static_cast<float>(pixelH_)}, pts);
+        box = {static_cast<int>(std::lround(r.origin.x)), static_cast<int>(std::lround(r.origin.y)),
+               std::max(1, static_cast<int>(std::lround(r.size.width))), std::max(1, static_cast<int>(std::lround(r.size.height)))};
+        pixelW_ = box.w;
+        pixelH_ = box.h;
+    }
     sx_ = pixelW_ / pts.width;
     sy_ = pixelH_ / pts.height;
     heightPoints_ = pts.height;
@@ -63,7 +74,8 @@ void SdlRenderer::beginFrame(const FrameInfo& frame) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     const Color4& c = frame.clearColor;
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    SDL_RenderClear(renderer_); // the whole output, bars included
+    if (letterbox_) SDL_RenderSetViewport(renderer_, &box);
 }
 
 void SdlRenderer::endFrame() {
@@ -75,6 +87,10 @@ void SdlRenderer::endFrame() {
     }
     hidden_ = 0;
     text_.trim();
+}
+
+void SdlRenderer::prepareTexture(const RefPtr<Texture>& texture) {
+    decodeInBackground(texture);
 }
 
 SDL_Texture* SdlRenderer::sdlTexture(const Texture* t) {

@@ -56,6 +56,13 @@ public:
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
 
+    // Keep the scene's aspect ratio: draw into the centred letterbox of the
+    // output (bars in the clear colour) instead of stretching each axis.
+    void setLetterbox(bool on) { letterbox_ = on; }
+    bool letterbox() const { return letterbox_; }
+
+    // Decodes the picture on a thread of its own (sdl_texture.h).
+    void prepareTexture(const RefPtr<Texture>& texture) override;
     void beginFrame(const FrameInfo& frame) override;
     void endFrame() override;
     void drawQuad(const QuadCommand& q) override;
@@ -112,6 +119,7 @@ private:
     TextCache text_;
     float sx_ = 1, sy_ = 1, heightPoints_ = 640;
     int pixelW_ = 0, pixelH_ = 0;
+    bool letterbox_ = false;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
 

@@ -4,9 +4,13 @@
 #include <SDL_image.h>
 
 #include <memory>
+#include <string>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
+
+#include "engine/core/task_queue.h"
 
 #include "engine/assets/texture.h"
 #include "engine/core/log.h"
@@ -33,17 +37,22 @@ struct SdlTextureData : Texture::BackendData {
     }
 };
 
+// Any thread: SDL's surface calls touch no renderer.
+SDL_Surface* decode(const std::string& path) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    // ARGB8888 is what the software renderer draws into: its blits then need no
+    // conversion (its fastest path).
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    return converted;
+}
+
 SdlTextureData* dataFor(const Texture& texture) {
     if (auto* d = dynamic_cast<SdlTextureData*>(texture.backendData())) return d;
     auto made = std::make_unique<SdlTextureData>();
     SdlTextureData* d = made.get();
-    SDL_Surface* loaded = IMG_Load(texture.path().c_str());
-    if (loaded) {
-        // ARGB8888 is what the software renderer draws into: its blits then need no
-        // conversion (its fastest path).
-        d->surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-    }
+    d->surface = decode(texture.path());
     if (!d->surface) {
         d->failed = true;
         log::warn("sdl: cannot decode picture %s: %s", texture.path().c_str(), SDL_GetError());
@@ -65,6 +74,30 @@ uint64_t registerRenderer() {
 
 void unregisterRenderer(uint64_t serial) {
     liveRenderers().erase(serial);
+}
+
+void decodeInBackground(const RefPtr<Texture>& texture) {
+    if (!texture || texture->backendData()) return;
+    // Reference counts are not atomic: the texture stays in a shared holder
+    // that only the main thread opens.
+    auto keep = std::make_shared<RefPtr<Texture>>(texture);
+    mainQueue().beginBackgroundWork();
+    std::thread([keep, path = texture->path()] {
+        SDL_Surface* surface = decode(path);
+        mainQueue().post([keep, surface] {
+            RefPtr<Texture> t = *keep;
+            keep->reset();
+            if (!surface) return; // the first draw decodes again and says why
+            if (t->backendData()) {
+                SDL_FreeSurface(surface); // drawn meanwhile
+                return;
+            }
+            auto made = std::make_unique<SdlTextureData>();
+            made->surface = surface;
+            t->setBackendData(std::move(made));
+        });
+        mainQueue().endBackgroundWork();
+    }).detach();
 }
 
 SDL_Surface* surfaceFor(const Texture& texture) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "engine/core/ref.h"
+
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
@@ -30,5 +32,11 @@ SDL_Texture* textureFor(const Texture& texture, SDL_Renderer* renderer, uint64_t
 // The decoded pixels of an engine texture (decoding it now if needed), or
 // null. The surface belongs to the texture.
 SDL_Surface* surfaceFor(const Texture& texture);
+
+// Decodes the picture on a thread of its own and hangs the pixels on the
+// texture through the main-thread task queue (as background work of
+// engine/core/task_queue.h), unless it has its pixels by then. Uploading
+// stays with the first draw. Main thread.
+void decodeInBackground(const RefPtr<Texture>& texture);
 
 } // namespace engine::sdl

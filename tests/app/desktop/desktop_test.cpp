@@ -43,8 +43,11 @@ TEST(DesktopOptions, ReadsItsOwnAndTheSharedOptions) {
     EXPECT_EQ(o.host.window, engine::Size(1280, 720));
     EXPECT_EQ(o.maxFrames, 9);
     EXPECT_EQ(o.renderer, "sdl");
-    ASSERT_TRUE(parse({"--renderer", "gles"}, o, error)) << error;
+    EXPECT_EQ(o.statistics, -1); // the stored setting stands
+    ASSERT_TRUE(parse({"--renderer", "gles", "--statistics", "on", "--utc-offset", "+02:00"}, o, error)) << error;
     EXPECT_EQ(o.renderer, "gles");
+    EXPECT_EQ(o.statistics, 1);
+    EXPECT_EQ(o.host.utcOffsetSeconds, 7200);
     struct Case {
         std::vector<std::string> args;
         const char* says;
@@ -53,7 +56,9 @@ TEST(DesktopOptions, ReadsItsOwnAndTheSharedOptions) {
                {{"--fullscreen"}, "unknown option --fullscreen"},
                {{"--window", "wide"}, "--window needs WxH"},
                {{"--renderer", "vulkan"}, "--renderer is sdl or gles, not \"vulkan\""},
-               {{"--renderer"}, "--renderer needs a value"}};
+               {{"--renderer"}, "--renderer needs a value"},
+               {{"--statistics", "yes"}, "--statistics is on or off"},
+               {{"--utc-offset", "2"}, "--utc-offset needs +HH:MM"}};
     for (const Case& c : bad) {
         desktop::DesktopOptions other;
         EXPECT_FALSE(parse(c.args, other, error));
@@ -204,6 +209,7 @@ TEST(DesktopHost, SaysOnceWhenProgressCannotBeSaved) {
             desktop::DesktopOptions o;
             o.maxFrames = 5;
             o.host.dataDir = data;
+            o.host.level = 1; // the level boot path loads the progress at once
             testing::internal::CaptureStderr();
             testing::internal::CaptureStdout();
             int code = desktop::runDesktop(o);

@@ -79,7 +79,8 @@ TEST(HeadlessCommands, UsageMistakesExitWithTwoAndSayWhy) {
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {headless::runCommand, {}, "run needs --level N"},
+        {headless::runCommand, {}, "run needs --level N or --from-start"},
+        {headless::runCommand, {"--from-start", "--level", "2"}, "not both"},
         {headless::runCommand, {"--level", "one"}, "--level needs a level number"},
         {headless::runCommand, {"--level", "1", "--frames", "-4"}, "--frames needs a frame count"},
         {headless::runCommand, {"--level", "1", "--bogus"}, "unknown option --bogus"},
@@ -87,7 +88,7 @@ TEST(HeadlessCommands, UsageMistakesExitWithTwoAndSayWhy) {
         {headless::pathCommand, {"--level", "1", "--from", "1,2"}, "path needs --level N --from X,Y --to X,Y"},
         {headless::pathCommand, {"--level", "1", "--from", "1;2", "--to", "3,4"}, "--from needs X,Y"},
         {headless::screenshotCommand, {"--demo"}, "screenshot needs --out FILE.png"},
-        {headless::screenshotCommand, {"--demo", "--level", "2", "--out", "x.png"}, "--level N or --demo"},
+        {headless::screenshotCommand, {"--demo", "--level", "2", "--out", "x.png"}, "one of --level N, --from-start and --demo"},
         {headless::screenshotCommand, {"--demo", "--out", "x.png", "--pixels", "0x9"}, "--pixels needs WxH"},
         {headless::verifyLevelsCommand, {"--frames"}, "--frames needs a value"},
         {headless::demoCommand, {"--taps", dir.file("missing.taps")}, "cannot read"},
@@ -435,3 +436,31 @@ TEST(HeadlessProgram, RunGivesTheLevelsTimeLimit) {
 }
 
 } // namespace
+
+// From the start screen: the loading runs, the title's buttons can be
+// pressed by name, the JSON names the screen and its overlay, and the run
+// repeats frame for frame although the loader runs on a thread of its own.
+TEST(HeadlessProgram, ARunFromTheStartScreenReachesTheTitleAndPressesItsButtons) {
+    TempDir dir;
+    const struct {
+        const char* taps;
+        const char* overlay; // JSON of "overlay"
+    } cases[] = {
+        {"", "null"},
+        {"1 press rank\n", "{\"which\": \"settings\"}"},
+        {"1 press rank\n1 press close\n", "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.taps);
+        writeFile(dir.file("title.taps"), c.taps);
+        const std::string args = "run --from-start --frames 600 --taps " + dir.file("title.taps");
+        Result first = program(args);
+        ASSERT_EQ(first.code, 0) << first.out;
+        headless::JsonFields f(first.out);
+        EXPECT_EQ(f.text("screen"), "start");
+        EXPECT_GE(f.number("loadingstep"), 12);
+        EXPECT_NE(first.out.find("\"overlay\": " + std::string(c.overlay)), std::string::npos) << first.out;
+        EXPECT_EQ(program(args).out, first.out);
+    }
+    EXPECT_EQ(program("run --from-start --level 1 --frames 5").code, 2);
+}

@@ -333,3 +333,31 @@ TEST_F(GlesRendererTest, UnbalancedClipsAreClosedAtTheFrameEnd) {
 }
 
 } // namespace
+
+TEST_F(GlesRendererTest, LetterboxedBothRenderersDrawTheSceneBetweenTheSameBars) {
+    // A scene twice as wide as high on the square output: bars above and below.
+    const Size points{32, 16};
+    auto draw = [&](Renderer& r) {
+        QuadCommand all;
+        all.dest = {0, 0, points.width, points.height};
+        all.color = kRed;
+        r.drawQuad(all);
+        QuadCommand out; // hangs out of the scene: the bars hide it
+        out.dest = {-8, -8, 12, 12};
+        out.color = kRed;
+        r.drawQuad(out);
+    };
+    both_.sdl().setLetterbox(true);
+    both_.gles().setLetterbox(true);
+    auto sdl = both_.frame(both_.sdl(), draw, points);
+    auto gles = both_.frame(both_.gles(), draw, points);
+    both_.sdl().setLetterbox(false);
+    both_.gles().setLetterbox(false);
+    for (const auto* px : {&sdl, &gles}) {
+        const int w = px->w, h = px->h;
+        EXPECT_EQ(px->at(w / 2, h / 2), kRed);
+        EXPECT_EQ(px->at(0, h / 4 + 1), kRed);     // the box's top row, y from the top
+        EXPECT_EQ(px->at(0, h / 4 - 1), kBlack);   // the bar above
+        EXPECT_EQ(px->at(0, 3 * h / 4 + 1), kBlack); // the bar below
+    }
+}

@@ -143,3 +143,25 @@ TEST(SdlInput, KeysAndWindowEvents) {
 }
 
 } // namespace
+
+TEST(SdlInput, LetterboxedTapsLandWhereTheSceneIsDrawn) {
+    struct Case {
+        engine::Size window;
+        engine::Vec2 at;       // window point, y down
+        engine::Vec2 expected; // scene point, y up
+    } cases[] = {
+        {{1920, 640}, {480, 640}, {0, 0}},      // bars left and right, 480 wide each
+        {{1920, 640}, {1440, 0}, {960, 640}},
+        {{1920, 640}, {580, 40}, {100, 600}},
+        {{1920, 640}, {200, 40}, {-280, 600}}, // in a bar: outside the scene
+        {{960, 1280}, {480, 320}, {480, 640}},  // bars above and below, 320 high each
+        {{480, 320}, {240, 160}, {480, 320}},   // half size, no bars
+    };
+    for (const Case& c : cases) {
+        engine::sdl::SdlInput in;
+        in.setLetterbox(true);
+        in.setSizes(c.window, {960, 640});
+        SCOPED_TRACE(std::to_string(c.window.width) + "x" + std::to_string(c.window.height));
+        EXPECT_EQ(in.fromWindow(c.at.x, c.at.y), c.expected);
+    }
+}

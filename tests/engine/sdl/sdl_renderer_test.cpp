@@ -297,3 +297,40 @@ TEST_F(SdlRendererTest, AMapLayerShowsTheNewPictureItWasGiven) {
 }
 
 } // namespace
+
+TEST_F(SdlRendererTest, LetterboxedTheSceneKeepsItsShapeBetweenBars) {
+    struct Case {
+        Size points;
+        int x0, x1, y0, y1; // the pixels the whole scene should cover, y from the top
+    } cases[] = {
+        {{100, 100}, 0, 100, 0, 100}, // the output's own shape: no bars
+        {{50, 100}, 25, 75, 0, 100},  // narrower: bars left and right
+        {{100, 50}, 0, 100, 25, 75},  // wider: bars above and below
+    };
+    canvas_.renderer().setLetterbox(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.points.width) + "x" + std::to_string(c.points.height));
+        // The whole scene red, and a quad hanging out of it that the bars hide.
+        auto px = canvas_.frame(
+            [&](Renderer& r) {
+                r.drawQuad(colourQuad({0, 0, c.points.width, c.points.height}, kRed));
+                r.drawQuad(colourQuad({-40, -40, 30, 30}, kRed));
+            },
+            c.points);
+        EXPECT_TRUE(near(px.at(c.x0, c.y0), kRed)) << str(px.at(c.x0, c.y0));
+        EXPECT_TRUE(near(px.at(c.x1 - 1, c.y1 - 1), kRed));
+        if (c.x0 > 0) {
+            EXPECT_TRUE(near(px.at(c.x0 - 1, c.y1 - 1), kBlack)) << str(px.at(c.x0 - 1, c.y1 - 1));
+        }
+        if (c.x1 < 100) {
+            EXPECT_TRUE(near(px.at(c.x1, c.y0), kBlack));
+        }
+        if (c.y0 > 0) {
+            EXPECT_TRUE(near(px.at(c.x0, c.y0 - 1), kBlack));
+        }
+        if (c.y1 < 100) {
+            EXPECT_TRUE(near(px.at(c.x0, c.y1), kBlack)) << str(px.at(c.x0, c.y1));
+        }
+    }
+    canvas_.renderer().setLetterbox(false);
+}

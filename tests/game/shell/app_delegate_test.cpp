@@ -108,7 +108,7 @@ TEST_F(AppDelegateTest, WithoutAStartSceneLaunchSaysSo) {
     setStartSceneHook(nullptr);
     engine::log::Capture log;
     ASSERT_TRUE(startApplication(960, 640));
-    EXPECT_TRUE(log.contains("start scene not built yet"));
+    EXPECT_TRUE(log.contains("no start scene registered"));
 }
 
 TEST_F(AppDelegateTest, BackgroundPausesLoopsAndRecordsTheTime) {

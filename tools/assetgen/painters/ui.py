@@ -238,6 +238,22 @@ def lock(w, h, shine=None):
     return c
 
 
+def butterfly(w, h, phase):
+    """A butterfly seen from above; phase 0..3: wings open, half, nearly shut, half."""
+    c = Canvas(w, h, ss=2)
+    open_ = (1.0, 0.6, 0.2, 0.6)[phase % 4]
+    cx, cy = w / 2, h / 2
+    upper, lower = (236, 120, 190), (250, 190, 80)
+    for side in (-1, 1):
+        c.ellipse(cx + side * w * 0.22 * open_, cy - h * 0.12, w * 0.22 * open_ + 2, h * 0.26, upper)
+        c.ellipse(cx + side * w * 0.16 * open_, cy + h * 0.18, w * 0.15 * open_ + 2, h * 0.18, lower)
+        c.circle(cx + side * w * 0.24 * open_, cy - h * 0.16, max(1.5, w * 0.05 * open_), (255, 255, 255), outline=None)
+    c.ellipse(cx, cy, w * 0.05, h * 0.32, (70, 50, 40))
+    c.line([(cx - 2, cy - h * 0.3), (cx - w * 0.1, cy - h * 0.45)], (70, 50, 40), width=2)
+    c.line([(cx + 2, cy - h * 0.3), (cx + w * 0.1, cy - h * 0.45)], (70, 50, 40), width=2)
+    return c
+
+
 def loading_bar(w, h):
     c = Canvas(w, h)
     c.rect(1, 1, w - 1, h - 1, (60, 170, 80), radius=h / 2)
@@ -580,6 +596,8 @@ def paint_ui(args, size, index, first, last):
         c.star(w / 2, h * 0.4, h * 0.18, h * 0.08, (255, 255, 255), outline=None)
         c.text(w / 2, h * 0.82, args.get("label", "Tovel Games"), h * 0.12, (90, 70, 60))
         return c
+    if kind == "butterfly":
+        return butterfly(w, h, index - first)
     if kind == "title":
         return title_screen(w, h)
     if kind == "worldbk":
