@@ -3,7 +3,6 @@
 #include "app/headless/level_state.h"
 
 #include "app/host/json_writer.h"
-#include "game/frontend/screen_report.h"
 #include "game/actors/origin.h"
 #include "game/actors/role_names.h"
 #include "game/level/game_scene.h"
@@ -45,19 +44,6 @@ void entityJson(host::JsonWriter& j, Origin* e) {
         .endObject();
 }
 
-// The window point at the middle of the entry's cell while the strip shows
-// that cell whole (a tap there uses the tool); false otherwise.
-bool cellTapPoint(GameScene& g, const ToolNode& n, engine::Vec2& at) {
-    ToolTableView* strip = g.toolview;
-    if (!strip || n.cellindex < 0 || static_cast<size_t>(n.cellindex) >= strip->numberOfCells()) return false;
-    engine::TableViewCell* cell = strip->cellAtIndex(static_cast<size_t>(n.cellindex));
-    if (!cell || !cell->isVisible()) return false;
-    engine::Rect r = strip->cellRect(static_cast<size_t>(n.cellindex));
-    float left = r.origin.x + strip->contentOffset().x;
-    if (left < 0 || left + r.size.width > strip->viewSize().width) return false;
-    at = strip->container()->convertToWorldSpace({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
-    return true;
-}
 
 void stripJson(host::JsonWriter& j) {
     j.beginArray();
@@ -71,9 +57,8 @@ void stripJson(host::JsonWriter& j) {
             j.key("count").value(n->count)
                 .key("cell").value(n->cellindex)
                 .key("selected").value(g->selectedtool == n.get());
-            engine::Vec2 at;
-            if (cellTapPoint(*g, *n, at)) {
-                j.key("tapx").value(at.x).key("tapy").value(at.y);
+            if (std::optional<engine::Vec2> at = toolCellPoint(*g, *n)) {
+                j.key("tapx").value(at->x).key("tapy").value(at->y);
             } else {
                 j.key("tapx").raw("null").key("tapy").raw("null");
             }
@@ -149,7 +134,7 @@ std::string levelStateJson(int level, uint64_t frames) {
     nameOrNull(j, screen.empty() ? nullptr : screen.c_str());
     j.key("overlay");
     OverlayReport overlay = showingOverlay();
-    std::string screenOverlay = showingScreenOverlay();
+    std::string screenOverlay = overlayOverAll() ? "" : showingScreenOverlay();
     if (!screenOverlay.empty()) {
         j.beginObject().key("which").value(screenOverlay).endObject();
     } else if (!overlay.which.empty()) {

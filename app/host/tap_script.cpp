@@ -120,6 +120,15 @@ TapScript parseTapScript(std::string_view text) {
             for (const TapEvent& before : script.events)
                 if (before.section == section) e.frame = std::max(e.frame, before.frame + 1);
             ++section;
+        } else if (words.size() >= 2 && words[1] == "cell") {
+            if (words.size() != 3) {
+                complain(lineNo, "expected \"FRAME cell TOOL\"");
+                continue;
+            }
+            // A tap on the tool's strip cell, found as a tip's button is: it
+            // lapses when the cell is not in view.
+            e.kind = TapEvent::Kind::Tip;
+            e.name = "cell:" + std::string(words[2]);
         } else if (words.size() >= 2 && words[1] == "tip") {
             if (words.size() != 3) {
                 complain(lineNo, "expected \"FRAME tip NAME\"");
@@ -161,6 +170,8 @@ std::string formatTapEvent(const TapEvent& e) {
         std::snprintf(buf, sizeof buf, "%llu back", static_cast<unsigned long long>(e.frame));
     else if (e.kind == TapEvent::Kind::Press)
         return std::to_string(e.frame) + " press " + e.name;
+    else if (e.kind == TapEvent::Kind::Tip && e.name.rfind("cell:", 0) == 0)
+        return std::to_string(e.frame) + " cell " + e.name.substr(5);
     else if (e.kind == TapEvent::Kind::Tip)
         return std::to_string(e.frame) + " tip " + e.name;
     else

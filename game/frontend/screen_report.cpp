@@ -13,6 +13,7 @@
 #include "game/frontend/shop_layer.h"
 #include "game/frontend/start_scene.h"
 #include "game/level/game_scene.h"
+#include "game/level/pending_hooks.h"
 #include "game/overlays/mask_layer.h"
 #include "game/overlays/overlay_report.h"
 #include "game/shell/class_statics.h"
@@ -77,6 +78,11 @@ std::optional<engine::Vec2> startButtonPoint(StartScene* start, const std::strin
 
 } // namespace
 
+bool overlayOverAll() {
+    const std::string which = showingOverlay().which;
+    return which == "step" || which == "gift" || which == "achievement";
+}
+
 int startLoadingStep() {
     return StartScene_loadprocess.load();
 }
@@ -102,6 +108,12 @@ std::string showingScreenOverlay() {
 }
 
 std::optional<engine::Vec2> screenButtonPoint(const std::string& name) {
+    // A tool's strip cell ("cell:frozen"), wherever the strip shows it.
+    if (name.rfind("cell:", 0) == 0) return toolCellPoint(name.substr(5));
+    // A forced step, the gift and the achievements lie over everything, the
+    // shop over a level included.
+    if (overlayOverAll())
+        if (auto p = overlayButtonPoint(name)) return p;
     engine::Node* layer = screenLayer();
     if (!layer) {
         if (StartScene* start = startScene()) return startButtonPoint(start, name);

@@ -24,6 +24,10 @@ int startLoadingStep();
 // showingOverlay()'s (game/overlays/overlay_report.h).
 std::string showingScreenOverlay();
 
+// Whether the level's overlay in front (showingOverlay) lies over the
+// front-end overlays too: a forced step, the gift, the achievements.
+bool overlayOverAll();
+
 // The window point at the centre of the button `name` of what shows in
 // front, when it shows and takes touches:
 //   reward: "getbt"; shop: "back", "startbt", "toolbt", "hammerbt", ...;

@@ -362,7 +362,17 @@ void buyShopHighlight(GameScene* scene) {
 }
 
 void closeShopOverlay(GameScene* scene) {
-    if (ShopLayer* shop = shopOver(scene)) shop->ContinueGame();
+    if (ShopLayer* shop = shopOver(scene)) {
+        setShopOverlayTouchable(scene, true);
+        shop->ContinueGame();
+    }
+}
+
+void setShopOverlayTouchable(GameScene* scene, bool touchable) {
+    ShopLayer* shop = shopOver(scene);
+    if (!shop) return;
+    shop->setTouchEnabled(touchable);
+    if (shop->gui()) shop->gui()->setTouchEnabled(touchable);
 }
 
 void openShopAtRevive(GameScene* scene) {

@@ -1,19 +1,19 @@
-// Calls from the level runtime into features that are not built yet (the
-// tool strip and HUD, stamina, tips, the shop, the level result, some calls
-// into guards). Each is one function here whose stand-in definition in
-// pending_hooks.cpp logs what was skipped. When a feature is built, its real
-// definition goes into the feature's own file and the stand-in is deleted
-// from pending_hooks.cpp. No stand-in pretends that the skipped thing
-// happened.
-//
+// Calls from the level runtime into the features around it: the tool strip
+// and HUD, the shop, the screens a level leads to. Each is declared here and
+// defined in its feature's own file (named beside it). A call into a feature
+// that is not built yet gets a log-only stand-in in pending_hooks.cpp, which
+// is deleted when the feature lands; no stand-in pretends that the skipped
+// thing happened.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/geometry.h"
 
 class GameScene;
+class ToolNode;
 class Origin;
 namespace engine {
 class Node;
@@ -56,6 +56,11 @@ engine::Node* makeSuitButton(GameScene* scene, const char* image, engine::Vec2 a
 bool toolStripTouchBegan(GameScene* scene, engine::Touch& touch);
 // The strip's position in the level layer (tips point at it).
 engine::Vec2 toolStripPosition(GameScene* scene);
+// The window point at the centre of a tool's strip cell, when the cell is
+// wholly in view; by entry, or by the tool's name ("frozen", "ruin", ...,
+// game/level/tool_table.h).
+std::optional<engine::Vec2> toolCellPoint(GameScene& scene, const ToolNode& entry);
+std::optional<engine::Vec2> toolCellPoint(const std::string& toolName);
 
 // ---- overlays -------------------------------------------------------------
 // The shop over the level (game/frontend/shop_layer.cpp); highlightTool > 0
@@ -67,6 +72,9 @@ void showShopOverlay(GameScene* scene, int highlightTool);
 // touches again and closes.
 void buyShopHighlight(GameScene* scene);
 void closeShopOverlay(GameScene* scene);
+// Whether the shop over the level takes touches (the level-4 steps point into
+// it while it does not).
+void setShopOverlayTouchable(GameScene* scene, bool touchable);
 // The shop over the level with its highlight on the revive tool (11) and
 // its shortage tip (the pause overlay's restart without stamina).
 // game/frontend/shop_layer.cpp.
@@ -79,7 +87,3 @@ void openShopAtRevive(GameScene* scene);
 void openLevelGrid();      // SecondScene: the level grid of sGlobal::bigworldnum
 void openWorldSelection(); // the world selection
 
-// The last 256 stand-in calls (since the process started or the record was
-// cleared), oldest first, each as the text it logs ("openLevelGrid: ..."
-// for the screens): tests check which one was made.
-std::vector<std::string>& pendingHookCalls();

@@ -122,6 +122,27 @@ void createToolStrip(GameScene* scene) {
     scene->addChild(strip, 30);
 }
 
+std::optional<engine::Vec2> toolCellPoint(GameScene& g, const ToolNode& n) {
+    ToolTableView* strip = g.toolview;
+    if (!strip || n.cellindex < 0 || static_cast<size_t>(n.cellindex) >= strip->numberOfCells()) return std::nullopt;
+    engine::TableViewCell* cell = strip->cellAtIndex(static_cast<size_t>(n.cellindex));
+    if (!cell || !cell->isVisible()) return std::nullopt;
+    engine::Rect r = strip->cellRect(static_cast<size_t>(n.cellindex));
+    float left = r.origin.x + strip->contentOffset().x;
+    if (left < 0 || left + r.size.width > strip->viewSize().width) return std::nullopt;
+    return strip->container()->convertToWorldSpace({r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+}
+
+std::optional<engine::Vec2> toolCellPoint(const std::string& toolName) {
+    GameScene* g = GameScene::pGame;
+    if (!g) return std::nullopt;
+    for (const auto& n : g->toolnodes) {
+        const char* name = ::toolName(n->toolid);
+        if (name && toolName == name) return toolCellPoint(*g, *n);
+    }
+    return std::nullopt;
+}
+
 bool toolStripTouchBegan(GameScene* scene, engine::Touch& touch) {
     return scene->toolview && scene->toolview->onTouchBegan(touch);
 }

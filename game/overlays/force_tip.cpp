@@ -94,7 +94,9 @@ void GameScene::showStep(engine::Vec2 point, int step, bool darken) {
     mask->setContentSize({960, 640});
     mask->setAnchorPoint({0, 0});
     mask->setPosition(0, 0);
-    mask->setTouchPriority(-180);
+    // Above every other layer's touches, the shop's message over a level
+    // included (-328): while a step shows, only its button goes on.
+    mask->setTouchPriority(-400);
     mask->setSwallowsTouches(true);
     mask->setTouchEnabled(true);
     engine::Node* host = parent() ? parent() : this;
@@ -117,7 +119,7 @@ void GameScene::showStep(engine::Vec2 point, int step, bool darken) {
     button->setPosition(x + 40, y + 40);
     button->setScale(size);
     auto menu = engine::Menu::create();
-    menu->setTouchPriority(-181);
+    menu->setTouchPriority(-401);
     menu->setAnchorPoint({0, 0});
     menu->setPosition(0, 0);
     menu->addItem(button.get(), 0, step);
@@ -185,6 +187,7 @@ void GameScene::keyMenuClicked(engine::Node* item) {
     case 3:
         sGlobal::selshoptype = 1;
         showShopOverlay(this, kToolHammer);
+        setShopOverlayTouchable(this, false);
         ShowForceTip({342, 165}, 14);
         break;
     case 4:

@@ -25,7 +25,7 @@ TEST(QuitDialog, TheBackKeyDuringALevelAsksToQuitWhileTheLevelGoesOn) {
     host::TempDir data("tovel-quit");
     host::HostOptions opts;
     opts.dataDir = data.path();
-    opts.level = 1;
+    opts.level = 7;
     host::configureServices(opts, host::ClockMode::Virtual);
     engine::settings().setInt("tiliTip", 1); // the stamina introduction was seen
     desktop::QuitDialog dialog;
@@ -33,6 +33,16 @@ TEST(QuitDialog, TheBackKeyDuringALevelAsksToQuitWhileTheLevelGoesOn) {
     ASSERT_EQ(host::launchGame(opts), host::GameStart::Level);
     for (int i = 0; i < 60; ++i) engine::director().tick();
     ASSERT_NE(GameScene::pGame, nullptr);
+    // Close the level's picture tips first, as a player would.
+    for (int i = 0; i < 5 && showingOverlay().which == "tip"; ++i) {
+        std::optional<engine::Vec2> close = overlayButtonPoint("close");
+        ASSERT_TRUE(close.has_value());
+        engine::director().input().touchBegan(1, close->x, close->y);
+        engine::director().tick();
+        engine::director().input().touchEnded(1, close->x, close->y);
+        engine::director().tick();
+    }
+    ASSERT_EQ(showingOverlay().which, "");
 
     engine::director().input().backKey();
     engine::director().tick();

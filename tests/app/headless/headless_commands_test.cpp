@@ -320,11 +320,12 @@ TEST(HeadlessProgram, ALevelChosenOnTheLevelGridStartsFromThePreLevelShop) {
 }
 
 // The levels that teach a tool cannot be won without it: their solutions
-// replayed without the taps on the tool strip (the row at y 590) lose or
-// stay undecided.
+// replayed without their taps on tool cells (`cell` lines) lose or stay
+// undecided. (Level 15's cloak is also put on by a new player's forced step
+// as he picks it up, so it is not one of them here.)
 TEST(HeadlessProgram, ToolLevelsCannotBeWonWithoutTheirTools) {
     TempDir dir;
-    for (int level : {11, 12, 15}) {
+    for (int level : {11, 12}) {
         SCOPED_TRACE("level " + std::to_string(level));
         const fs::path solution = fs::path(TOVEL_SOURCE_DIR) / "assets/levels" / (std::to_string(level) + ".taps");
         ASSERT_TRUE(fs::exists(solution));
@@ -333,7 +334,7 @@ TEST(HeadlessProgram, ToolLevelsCannotBeWonWithoutTheirTools) {
         int toolTaps = 0;
         for (std::string line; std::getline(in, line);) {
             withTools += line + "\n";
-            const bool onStrip = line.size() > 4 && line[0] != '#' && line.compare(line.size() - 4, 4, " 590") == 0;
+            const bool onStrip = line.find(" cell ") != std::string::npos;
             toolTaps += onStrip;
             if (!onStrip) withoutTools += line + "\n";
         }
@@ -437,8 +438,9 @@ TEST(HeadlessProgram, RunGivesTheLevelsTimeLimit) {
 
 } // namespace
 
-// From the start screen: the loading runs, the title's buttons can be
-// pressed by name, the JSON names the screen and its overlay, and the run
+// From the start screen: the loading runs, a new player's daily reward
+// shows over the title and is taken, the title's buttons can be pressed by
+// name, the JSON names the screen and its overlay, and the run
 // repeats frame for frame although the loader runs on a thread of its own.
 TEST(HeadlessProgram, ARunFromTheStartScreenReachesTheTitleAndPressesItsButtons) {
     TempDir dir;
@@ -446,9 +448,10 @@ TEST(HeadlessProgram, ARunFromTheStartScreenReachesTheTitleAndPressesItsButtons)
         const char* taps;
         const char* overlay; // JSON of "overlay"
     } cases[] = {
-        {"", "null"},
-        {"1 press rank\n", "{\"which\": \"settings\"}"},
-        {"1 press rank\n1 press close\n", "null"},
+        {"", "{\"which\": \"reward\"}"},
+        {"1 press getbt\n", "null"},
+        {"1 press getbt\n1 press rank\n", "{\"which\": \"settings\"}"},
+        {"1 press getbt\n1 press rank\n1 press close\n", "null"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.taps);

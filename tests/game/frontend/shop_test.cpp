@@ -49,7 +49,6 @@ TEST_F(ShopTest, TheHammerCostsExactlyAHundred) {
         EXPECT_EQ(sGlobal::money, c.bought ? 0 : 99);
         EXPECT_EQ(sGlobal::buytoolnumber[1], c.bought ? 1 : 0);
         EXPECT_EQ(shop->isLackShown(), !c.bought);
-        EXPECT_EQ(hookCalls("GameScene::AddTool"), 0) << "no level runs: only the stock rises";
         if (c.bought) {
             EXPECT_EQ(cellOf("select describe from tovelextend where extendid='100'"), "0");
             EXPECT_EQ(cellOf("select describe from tovelextend where extendid='1'"), "1");

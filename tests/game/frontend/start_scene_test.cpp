@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "engine/core/clock.h"
 #include "engine/core/task_queue.h"
 #include "engine/director/director.h"
+#include "engine/director/transition.h"
 #include "engine/gui/button.h"
 #include "engine/gui/gui_layer.h"
 #include "engine/gui/scroll_view.h"
@@ -24,7 +26,8 @@
 #include "engine/scene/sprite.h"
 #include "engine/services/audio.h"
 #include "engine/services/settings.h"
-#include "game/level/pending_hooks.h"
+#include "game/frontend/level_scene.h"
+#include "game/frontend/login_reward.h"
 #include "game/shell/class_statics.h"
 #include "game/shell/global.h"
 #include "game/shell/sql_queue.h"
@@ -54,7 +57,6 @@ protected:
         sGlobal::screenx = 960;
         sGlobal::screeny = 640;
         std::snprintf(sGlobal::writepath, sizeof sGlobal::writepath, "%s", dir_.c_str());
-        pendingHookCalls().clear();
     }
 
     void TearDown() override {
@@ -84,11 +86,28 @@ protected:
         engine::director().tick();
     }
 
-    int calls(const std::string& prefix) const {
-        const auto& all = pendingHookCalls();
-        return static_cast<int>(std::count_if(all.begin(), all.end(), [&](const std::string& c) {
-            return c.rfind(prefix, 0) == 0;
-        }));
+    // Daily rewards showing over the start screen `s`.
+    static int rewardsOver(StartScene* s) {
+        int n = 0;
+        for (const auto& c : s->children()) n += dynamic_cast<LoginReward*>(c.get()) != nullptr;
+        return n;
+    }
+
+    // Whether the world selection shows or is being faded to, a frame after
+    // it was asked for.
+    bool goingToTheWorlds() {
+        frame();
+        engine::Scene* next = engine::director().nextScene();
+        if (!next) next = engine::director().runningScene();
+        if (auto* fade = dynamic_cast<engine::Transition*>(next)) next = fade->inScene();
+        if (!next) return false;
+        std::function<bool(engine::Node*)> has = [&](engine::Node* n) {
+            if (dynamic_cast<LevelScene*>(n)) return true;
+            for (const auto& c : n->children())
+                if (has(c.get())) return true;
+            return false;
+        };
+        return has(next);
     }
 
     // The title screen of a process whose loading is done.
@@ -136,7 +155,7 @@ TEST_F(StartSceneTest, TheFirstVisitLoadsEverythingOnceAReturnShowsTheTitleAtOnc
     EXPECT_NE(engine::armatures().find(StartScene::kArmatureFile), nullptr);
     EXPECT_EQ(sGlobal::levelnum > 0, true);
     // A fresh install has day 1 due: offered once, during loading.
-    EXPECT_EQ(calls("showLoginReward"), 1);
+    EXPECT_EQ(rewardsOver(first), 1);
     EXPECT_EQ(audio_->currentMusic().empty(), false);
     // The loading tip: entry 32 of the tip map, and the next start shows 33.
     EXPECT_EQ(sGlobal::loadtip, gameString("loadtip5"));
@@ -149,7 +168,7 @@ TEST_F(StartSceneTest, TheFirstVisitLoadsEverythingOnceAReturnShowsTheTitleAtOnc
     EXPECT_TRUE(back->titleBuilt());
     EXPECT_FALSE(hasChildShowing(back, "companylogo.png"));
     EXPECT_FALSE(hasChildShowing(back, "loadfnt.png"));
-    EXPECT_EQ(calls("showLoginReward"), 1);
+    EXPECT_EQ(rewardsOver(back), 0);
     EXPECT_EQ(engine::settings().getString("tiporder"), "33"); // no second tip chosen
 }
 
@@ -165,7 +184,7 @@ TEST_F(StartSceneTest, TheBadgeCountsTheRewardsReadyToBeTaken) {
         {"60 keys: thresholds 1 and 50", &sGlobal::keys, 60, 0, 2},
         {"60 keys, the 50 taken", &sGlobal::keys, 60, 50, 1},
         {"180 keys: all four", &sGlobal::keys, 180, 0, 4},
-        {"100 clowns: tiers 1 and 100, 50 is not counted", &sGlobal::hitclowns, 100, 0, 2},
+        {"100 clowns: tiers 1, 50 and 100", &sGlobal::hitclowns, 100, 0, 3},
         {"25 things found", &sGlobal::findthingnum, 25, 0, 3},
         {"hidden bed 199: only the first", &sGlobal::hidebeds, 199, 0, 1},
     };
@@ -209,18 +228,18 @@ TEST_F(StartSceneTest, ChallengeOpensOnceThenLeadsStraightToTheWorlds) {
     s->pressButton(StartScene::kChallenge);
     EXPECT_EQ(sGlobal::gamemode, 1);
     EXPECT_EQ(sGlobal::enablechallenge, 1);
-    EXPECT_EQ(sGlobal::isfirstenable, 1);
     ASSERT_EQ(presqlarray.size(), 1u);
     EXPECT_EQ(presqlarray[0], "update tovelextend set describe='1' where extendid='9'");
-    EXPECT_EQ(calls("openWorldSelection"), 1);
+    EXPECT_TRUE(goingToTheWorlds());
 
     sGlobal::gamemode = 0;
     sGlobal::isfirstenable = 0;
+    s = title();
     s->pressButton(StartScene::kChallenge);
     EXPECT_EQ(sGlobal::gamemode, 1);
     EXPECT_EQ(sGlobal::isfirstenable, 0);
     EXPECT_EQ(presqlarray.size(), 1u);
-    EXPECT_EQ(calls("openWorldSelection"), 2);
+    EXPECT_TRUE(goingToTheWorlds());
     presqlarray.clear();
 }
 

@@ -25,7 +25,6 @@ class OverlayTest : public LevelTest {
 protected:
     void SetUp() override {
         LevelTest::SetUp();
-        pendingHookCalls().clear();
         startScenes = 0;
         setStartSceneHook([this] { ++startScenes; });
         sGlobal::timerIndex = clocktimeGetTime(); // no stamina refill due
@@ -65,14 +64,6 @@ protected:
     static std::string cellOf(const std::string& sql) {
         EXPECT_TRUE(drain_sql(5000));
         return sql_select(sql.c_str()).cell(0, 0);
-    }
-
-    // Whether a stand-in whose record starts with `name` was called.
-    static int hookCalls(const std::string& name) {
-        int n = 0;
-        for (const auto& c : pendingHookCalls())
-            if (c.rfind(name, 0) == 0) ++n;
-        return n;
     }
 
     // The kind of the layer that the scene switched to (through its fade)

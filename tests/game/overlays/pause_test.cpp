@@ -87,7 +87,6 @@ TEST_F(PauseTest, RestartPaysWithStaminaOrARevive) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        pendingHookCalls().clear();
         scene = play(2);
         ASSERT_NE(scene, nullptr);
         sGlobal::tili = c.tili;

@@ -176,7 +176,6 @@ TEST_F(ResultTest, ContinueGoesToTheNextLevelOrAsksForTheWorldSelection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        pendingHookCalls().clear();
         startScenes = 0;
         store(std::string("update tovellevel set keynum=") + c.keys);
         GameScene* scene = play(c.level);
