@@ -8,6 +8,7 @@
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
+#include "engine/scene/armature_node.h"
 #include "engine/gui/button.h"
 #include "engine/gui/gui_layer.h"
 #include "engine/gui/image_view.h"
@@ -126,9 +127,12 @@ bool ShopLayer::init(engine::Node* parent) {
         bk->setPosition(480, 320);
         addChild(bk);
     }
-    // The shop's butterfly (the armature "tovelshop_1/tovelbutterfly.ExportJson")
-    // is added here, over the backdrop and under the GUI layer, once the engine
-    // has an armature node.
+    // The shop's butterfly (the armature the start screen loads) flutters in
+    // the free space right of the goods, over the GUI layer.
+    auto butterfly = engine::ArmatureNode::create("tovelshop_1/tovelbutterfly.ExportJson");
+    butterfly->setPosition(715, 300);
+    butterfly->play("fly");
+    addChild(butterfly, 4);
     // 3.
     auto gui = engine::GuiLayer::create();
     gui_ = gui.get();
