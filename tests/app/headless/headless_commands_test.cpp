@@ -438,6 +438,36 @@ TEST(HeadlessProgram, RunGivesTheLevelsTimeLimit) {
 
 } // namespace
 
+// A new player's way in, in one tap script: the start screen and its daily
+// reward, the title's start, world 1's door, level 1 on the grid, the
+// pre-level shop's first-run lead, level 1's solution, the result's
+// "continue", and level 2's solution (without the stamina introduction,
+// which only the first level shows).
+TEST(HeadlessProgram, ANewPlayerGoesFromTheStartScreenThroughLevelOneToLevelTwo) {
+    TempDir dir;
+    std::string chain = "1 press getbt\n1 press start\n1 press door\n1 press 1\n1 press lead\n";
+    for (int n : {1, 2}) {
+        if (n == 2) chain += "1 press continue\n";
+        std::ifstream in(fs::path(TOVEL_SOURCE_DIR) / "assets/levels" / (std::to_string(n) + ".taps"));
+        bool closesStaminaTip = false;
+        for (std::string line; std::getline(in, line);) {
+            const bool skip = n > 1 && closesStaminaTip;
+            closesStaminaTip = line.rfind("# First, the stamina introduction", 0) == 0;
+            if (!skip) chain += line + "\n";
+        }
+    }
+    writeFile(dir.file("way-in.taps"), chain);
+    fs::create_directories(dir.file("data"));
+    Result r = program("run --from-start --frames 3000 --taps " + dir.file("way-in.taps") + " --data-dir " +
+                       dir.file("data"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    headless::JsonFields state(r.out);
+    EXPECT_EQ(state.text("screen"), "level");
+    EXPECT_EQ(state.number("currentlevel"), 2);
+    EXPECT_NE(r.out.find("\"ispass\": true"), std::string::npos) << r.out.substr(0, 400);
+    EXPECT_NE(r.out.find("\"overlay\": {\"which\": \"score\""), std::string::npos) << "level 2's result shows";
+}
+
 // From the start screen: the loading runs, a new player's daily reward
 // shows over the title and is taken, the title's buttons can be pressed by
 // name, the JSON names the screen and its overlay, and the run
