@@ -22,15 +22,11 @@
 #include "game/shell/audio.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
+#include "game/shell/numbers.h"
 #include "game/shell/time.h"
 #include "game/store/writers.h"
 
 namespace {
-
-int absTrunc(float v) {
-    if (!(std::fabs(v) < 2147483520.0f)) return INT_MAX;
-    return std::abs(static_cast<int>(v));
-}
 
 // An achievement counter (bits 0-15) one higher, at most 65535, flags kept.
 void raiseCounter(int& value) {

@@ -20,17 +20,13 @@
 #include "game/shell/audio.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
+#include "game/shell/numbers.h"
 #include "game/shell/time.h"
 #include "game/store/writers.h"
 
 using engine::Vec2;
 
 namespace {
-
-int absTrunc(float v) {
-    if (!(std::fabs(v) < 2147483520.0f)) return INT_MAX;
-    return std::abs(static_cast<int>(v));
-}
 
 void raiseCounter(int& value) {
     if ((value & 0xFFFF) < 0xFFFF) value += 1;

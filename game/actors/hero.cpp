@@ -18,18 +18,13 @@
 #include "game/shell/audio.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
+#include "game/shell/numbers.h"
 #include "game/store/database.h"
 
 using engine::Rect;
 using engine::Vec2;
 
 namespace {
-
-// |trunc(v)|, defined for any float.
-int absTrunc(float v) {
-    if (!(std::fabs(v) < 2147483520.0f)) return INT_MAX;
-    return std::abs(static_cast<int>(v));
-}
 
 // The id of the selected tool, 0 for none.
 int selectedToolId(GameScene* scene) {

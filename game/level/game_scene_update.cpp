@@ -24,6 +24,7 @@
 #include "game/overlays/stamina.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
+#include "game/shell/numbers.h"
 #include "game/shell/time.h"
 #include "game/store/write_path.h"
 
@@ -32,10 +33,6 @@ namespace {
 // Marks a tip's row as shown (primary buffer, one-shot writer).
 void markTipShown(const char* tipname) {
     if (formatsql(sGlobal::sqlstr, "update toveltip set isshow=1 where tipname='%s'", tipname)) runsql();
-}
-
-int absTrunc(float v) {
-    return std::abs(static_cast<int>(v));
 }
 
 } // namespace

@@ -9,18 +9,10 @@
 #include "game/mechanisms/e_gate.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
+#include "game/shell/numbers.h"
 
 using engine::Rect;
 using engine::Vec2;
-
-namespace {
-
-int absTrunc(float v) {
-    if (!(std::fabs(v) < 2147483520.0f)) return INT_MAX;
-    return std::abs(static_cast<int>(v));
-}
-
-} // namespace
 
 eTread::eTread(GameScene* owner, int kind, const char* early, const char* later, int capacity, int gateKind, int z)
     : Origin(owner), capacity_(capacity), gatekind_(gateKind) {
