@@ -26,18 +26,24 @@ step "thread sanitizer (threaded code)"
 # The folders whose code runs on more than one thread. Only their test
 # binaries are built here, so they run directly rather than through ctest
 # (which would ask every registered binary for its tests).
-tsan_labels=(engine_core engine_services engine_assets game_store game_online game_frontend)
+# An entry LABEL:FILTER runs only the tests of that gtest filter: the
+# front end's other tests share one process here (ctest gives each its own)
+# and are not written for that; its threaded code is the start screen's.
+tsan_labels=(engine_core engine_services engine_assets game_store game_online "game_frontend:StartScene*")
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVEL_SANITIZE=thread -DTOVEL_BUILD_BENCH=OFF -- help >/dev/null
 # The list is read whole first: grep -q in a pipe would end ninja early, and
 # with pipefail that reads as "no such target".
 known=$(ninja -C build-tsan -t targets all 2>/dev/null)
 ran=0
-for l in "${tsan_labels[@]}"; do
+for entry in "${tsan_labels[@]}"; do
+  l=${entry%%:*}
+  filter='*'
+  [ "$entry" = "$l" ] || filter=${entry#*:}
   grep -q "^test_${l}:" <<<"$known" || continue
   cmake --build build-tsan --target "test_${l}"
   bin=$(find build-tsan/tests -name "test_${l}" -type f -perm -u+x -print -quit)
-  echo "tsan: $bin"
-  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$bin" --gtest_brief=1
+  echo "tsan: $bin ($filter)"
+  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" "$bin" --gtest_brief=1 --gtest_filter="$filter"
   ran=$((ran + 1))
 done
 # A stage that silently ran nothing would look like a pass.
