@@ -170,8 +170,6 @@ std::string formatTapEvent(const TapEvent& e) {
         std::snprintf(buf, sizeof buf, "%llu back", static_cast<unsigned long long>(e.frame));
     else if (e.kind == TapEvent::Kind::Press)
         return std::to_string(e.frame) + " press " + e.name;
-    else if (e.kind == TapEvent::Kind::Tip && e.name.rfind("cell:", 0) == 0)
-        return std::to_string(e.frame) + " cell " + e.name.substr(5);
     else if (e.kind == TapEvent::Kind::Tip)
         return std::to_string(e.frame) + " tip " + e.name;
     else

@@ -33,7 +33,14 @@ RefPtr<ArmatureData> ArmatureData::parse(const std::string& text, const std::str
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value doc;
     std::string why;
-    if (!reader->parse(text.data(), text.data() + text.size(), &doc, &why)) {
+    bool parsed = false;
+    try {
+        parsed = reader->parse(text.data(), text.data() + text.size(), &doc, &why);
+    } catch (const std::exception& e) {
+        // The reader throws past its nesting limit (stackLimit).
+        why = e.what();
+    }
+    if (!parsed) {
         fail(error, file, "not JSON: " + why);
         return nullptr;
     }

@@ -29,6 +29,7 @@ TEST_F(ArmatureTest, TheReaderRefusesEachBrokenRuleNamingTheField) {
         const char* mentions;
     } cases[] = {
         {"not json", "not JSON"},
+        {"{\"a\": " + std::string(200, '[') + std::string(200, ']') + "}", "not JSON"}, // past the nesting limit
         {R"({"armature": 2, )" + good + R"(, "movements": [{"name": "m", "frames": [0]}]})", "\"armature\""},
         {R"({"armature": 1, "name": "", "size": [8, 8], "frames": ["a.png"], "movements": [{"name": "m", "frames": [0]}]})", "\"name\""},
         {R"({"armature": 1, "name": "x", "size": [0, 8], "frames": ["a.png"], "movements": [{"name": "m", "frames": [0]}]})", "\"size\""},
