@@ -9,6 +9,7 @@
 #include "game/level/level_hero.h"
 #include "game/level/pending_hooks.h"
 #include "game/frontend/screen_report.h"
+#include "game/overlays/hint_layer.h"
 #include "game/overlays/overlay_report.h"
 #include "game/level/tool_table.h"
 #include "game/level/tool_table_view.h"
@@ -141,11 +142,25 @@ std::string levelStateJson(int level, uint64_t frames) {
         j.beginObject().key("which").value(overlay.which);
         if (overlay.which == "score")
             j.key("stars").value(overlay.stars).key("bonus").value(overlay.bonus).key("score").value(overlay.score);
-        if (overlay.which == "tip") j.key("page").value(overlay.page).key("picture").value(overlay.picture);
+        if (overlay.which == "tip")
+            j.key("page").value(overlay.page).key("picture").value(overlay.picture).key("text").value(overlay.text);
         if (overlay.which == "step")
             j.key("step").value(overlay.step).key("tapx").value(overlay.at.x).key("tapy").value(overlay.at.y);
         if (overlay.which == "gift")
             j.key("tools").beginArray().value(overlay.gift[0]).value(overlay.gift[1]).endArray();
+        j.endObject();
+    } else {
+        j.raw("null");
+    }
+    // The hint over the level: being searched, or the hand and where it points.
+    j.key("hint");
+    if (HintLayer* hint = HintLayer::showing()) {
+        j.beginObject().key("searching").value(hint->isSearching());
+        if (!hint->isSearching())
+            j.key("action").value(hint->action())
+                .key("tapx").value(hint->spot().x)
+                .key("tapy").value(hint->spot().y)
+                .key("wait").value(static_cast<uint64_t>(hint->waitFrames()));
         j.endObject();
     } else {
         j.raw("null");

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/core/process_seal.h"
+
 namespace engine::log {
 namespace {
 
@@ -43,6 +45,9 @@ const char* levelName(Level l) {
 }
 
 void vwrite(Level level, const char* fmt, va_list ap) {
+    // A sealed copy writes nothing: its lock may have been held by a thread
+    // that does not exist in the copy.
+    if (isProcessSealed()) return;
     char buf[1024];
     va_list copy;
     va_copy(copy, ap);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/process_seal.h"
+
 namespace engine {
 
 void RecordingAudio::record(const char* op, const std::string& path, bool flag, unsigned id) {
@@ -64,6 +66,27 @@ void RecordingAudio::shutdown() {
 
 namespace {
 
+// What a sealed process plays: nothing, and no device is touched. Effect ids
+// still count up, so entities keep telling their sounds apart.
+class SilentAudio : public Audio {
+public:
+    void playMusic(const std::string&, bool) override {}
+    void stopMusic(bool) override {}
+    void pauseMusic() override {}
+    void resumeMusic() override {}
+    unsigned playEffect(const std::string&, bool) override { return nextId_++; }
+    void pauseEffect(unsigned) override {}
+    void resumeEffect(unsigned) override {}
+    void stopEffect(unsigned) override {}
+    void pauseAllEffects() override {}
+    void resumeAllEffects() override {}
+    void stopAllEffects() override {}
+    void shutdown() override {}
+
+private:
+    unsigned nextId_ = 1;
+};
+
 std::shared_ptr<Audio>& current() {
     static std::shared_ptr<Audio> a = std::make_shared<RecordingAudio>();
     return a;
@@ -71,9 +94,16 @@ std::shared_ptr<Audio>& current() {
 
 } // namespace
 
-Audio& audio() { return *current(); }
+Audio& audio() {
+    if (isProcessSealed()) {
+        static SilentAudio* silent = new SilentAudio; // never destroyed: a sealed copy ends with _exit
+        return *silent;
+    }
+    return *current();
+}
 
 void setAudio(std::shared_ptr<Audio> a) {
+    if (isProcessSealed()) return; // the old device would be released from the copy
     current() = a ? std::move(a) : std::make_shared<RecordingAudio>();
 }
 

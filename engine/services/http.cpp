@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/process_seal.h"
 #include "engine/core/task_queue.h"
 
 namespace engine {
@@ -91,6 +92,9 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::send(HttpRequest request, Callback callback) {
+    // A sealed copy sends nothing and gets no answer. (Its worker thread and
+    // that thread's lock belong to the original process.)
+    if (isProcessSealed()) return;
     {
         std::lock_guard<std::mutex> lock(impl_->mutex);
         if (impl_->stopping) return;

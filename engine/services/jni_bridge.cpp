@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/core/log.h"
+#include "engine/core/process_seal.h"
 
 namespace engine::jni {
 namespace {
@@ -124,6 +125,7 @@ bool rememberClass(const std::string& classPath) {
 
 bool callStaticVoid(const std::string& classPath, const std::string& method,
                     const std::string& signature) {
+    if (isProcessSealed()) return false; // a sealed copy calls nothing outside
     const std::string name = classPath + "." + method + signature;
     if (signature != "()V") {
         log::warn("jni: %s refused: only no-argument void methods \"()V\" can be called",

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/process_seal.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ bool NotificationCenter::isRegistered(int token) const {
 }
 
 void NotificationCenter::post(const std::string& name, const std::any& object) {
+    if (isProcessSealed()) return; // a sealed copy tells nobody
     // Observers are taken when the post starts: one added meanwhile waits for
     // the next post, one removed meanwhile is not called. The handler copy
     // keeps a function alive while it removes itself.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/process_seal.h"
 #include "engine/services/detail/atomic_file.h"
 
 namespace engine {
@@ -121,6 +122,8 @@ void SettingsStore::remove(const std::string& key) {
 }
 
 bool SettingsStore::flush() {
+    // A sealed copy keeps its changes in memory and writes no file.
+    if (isProcessSealed()) return false;
     std::lock_guard<std::mutex> flushLock(flushMutex_);
     std::string text;
     uint64_t generation;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/scene/label.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
@@ -16,6 +17,20 @@ GameTip* GameTip::ShowTip(GameScene* layer, int id) {
     }
     auto tip = engine::make<GameTip>();
     if (!tip->init(layer, id)) return nullptr;
+    layer->addChild(tip, 101);
+    tip->freeze_ = freezeLevel(layer, tip.get());
+    return tip.get();
+}
+
+GameTip* GameTip::ShowText(GameScene* layer, const std::string& text) {
+    if (!layer) {
+        engine::log::warn("tips: a text tip asked for without a level");
+        return nullptr;
+    }
+    auto tip = engine::make<GameTip>();
+    tip->text_ = text;
+    tip->textTip_ = true;
+    if (!tip->init(layer, 0)) return nullptr;
     layer->addChild(tip, 101);
     tip->freeze_ = freezeLevel(layer, tip.get());
     return tip.get();
@@ -51,7 +66,7 @@ bool GameTip::init(GameScene* layer, int id) {
     previous_ = previous.get();
     next_ = next.get();
 
-    book_ = id == 0;
+    book_ = id == 0 && !textTip_; // a text tip is page 0
     page_ = book_ ? kBookPages : id;
     previous_->setVisible(book_);
     next_->setVisible(book_);
@@ -68,6 +83,7 @@ void GameTip::onEnter() {
 }
 
 std::string GameTip::pictureName() const {
+    if (page_ == 0) return "";
     char name[32];
     std::snprintf(name, sizeof name, "tip/%d.png", page_ % 100);
     return name;
@@ -75,6 +91,13 @@ std::string GameTip::pictureName() const {
 
 void GameTip::showPage() {
     if (picture_) picture_->removeFromParent(true);
+    if (page_ == 0) {
+        auto line = engine::Label::create(text_, "", 36);
+        line->setPosition(490, 320);
+        addChild(line, 1);
+        picture_ = line.get();
+        return;
+    }
     auto picture = engine::Sprite::create(pictureName());
     picture->setPosition(490, 320);
     addChild(picture, 1);

@@ -5,6 +5,9 @@
 // Page 108 is the move tip: it shows picture 8, and its close button turns
 // to picture 1 (the walking tip) before a second close removes it.
 //
+// A text tip (ShowText) is the same overlay with one line of text where the
+// picture would be, and no arrows; its page is 0.
+//
 // Touches: its menu (previous tag 1, next 2, close 3) at -1129, the overlay
 // itself at -138 claiming every other touch. Main thread only.
 #pragma once
@@ -30,6 +33,8 @@ public:
     // picture (id mod 100). Added to the level at order 101; null without a
     // level.
     static GameTip* ShowTip(GameScene* layer, int id);
+    // A tip of one line of text, over the frozen level; null without a level.
+    static GameTip* ShowText(GameScene* layer, const std::string& text);
 
     GameTip();
     const char* kind() const override { return "GameTip"; }
@@ -43,9 +48,11 @@ public:
 
     int page() const { return page_; }
     bool isBook() const { return book_; }
-    // "tip/N.png" of the picture showing.
+    // "tip/N.png" of the picture showing ("" for a text tip).
     std::string pictureName() const;
-    engine::Sprite* picture() const { return picture_; }
+    // The text of a text tip ("" for a picture).
+    const std::string& text() const { return text_; }
+    engine::Node* picture() const { return picture_; }
 
 private:
     void showPage();
@@ -53,7 +60,9 @@ private:
 
     GameScene* layer_ = nullptr;
     LevelFreeze freeze_;
-    engine::Sprite* picture_ = nullptr;
+    engine::Node* picture_ = nullptr; // the picture, or the text's label
+    std::string text_;
+    bool textTip_ = false;
     engine::MenuItem* previous_ = nullptr;
     engine::MenuItem* next_ = nullptr;
     int page_ = 1;

@@ -80,6 +80,7 @@ OverlayReport showingOverlay() {
     if (auto* tip = dynamic_cast<GameTip*>(front)) {
         report.page = tip->page();
         report.picture = tip->pictureName();
+        report.text = tip->text();
     }
     GameScene* scene = GameScene::pGame;
     if (report.which == "step") {

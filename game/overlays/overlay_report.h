@@ -20,6 +20,7 @@ struct OverlayReport {
     int score = 0;
     int page = 0;       // the tip: its page (108 the move tip), picture "tip/N.png"
     std::string picture;
+    std::string text;   // a text tip: its text (page 0, no picture)
     int step = 0;       // the step: its number, and where its button is (window point)
     engine::Vec2 at;
     int gift[2] = {0, 0}; // the gift: the two tools it offers

@@ -11,6 +11,7 @@
 #include "game/level/level_start.h"
 #include "game/level/pending_hooks.h"
 #include "game/overlays/game_tip.h"
+#include "game/overlays/hint_layer.h"
 #include "game/overlays/mask_layer.h"
 #include "game/overlays/stamina.h"
 #include "game/shell/audio.h"
@@ -29,7 +30,7 @@ void showSoundPicture(engine::Widget* w, const char* picture) {
 } // namespace
 
 PauseLayer* PauseLayer::ShowPause(GameScene* scene) {
-    if (!scene || scene->decided() != 0) return nullptr;
+    if (!scene || scene->decided() != 0 || isHintSearching()) return nullptr;
     for (const auto& child : scene->children())
         if (dynamic_cast<PauseLayer*>(child.get())) return nullptr;
     auto overlay = engine::make<PauseLayer>();
@@ -63,10 +64,17 @@ bool PauseLayer::init(GameScene* scene) {
         const struct {
             const char* name;
             int tag;
-        } buttons[] = {{"sound", kSound}, {"help", kHelp}, {"info", kInfo}, {"back", kBack}, {"continue", kContinue}};
+        } buttons[] = {{"sound", kSound}, {"help", kHelp}, {"info", kInfo},
+                       {"back", kBack}, {"continue", kContinue}, {"hint", kHint}};
         for (const auto& b : buttons) {
             engine::Widget* w = gui_->widget(b.name);
             if (!w) continue;
+            if (b.tag == kHint && sGlobal::gamemode != 0) {
+                // Challenge mode plays without hints.
+                w->setVisible(false);
+                w->setTouchEnabled(false);
+                continue;
+            }
             w->setTag(b.tag);
             w->setTouchEnabled(true);
             w->setTouchListener([this](engine::Widget* sender, engine::TouchEventType type) { touchEvent(sender, type); });
@@ -177,6 +185,13 @@ void PauseLayer::pressButton(int tag) {
     case kContinue:
         ContinueGame();
         break;
+    case kHint: {
+        if (sGlobal::gamemode != 0 || isHintSearching()) break;
+        GameScene* scene = scene_;
+        ContinueGame();
+        HintLayer::ShowHint(scene);
+        break;
+    }
     default:
         break;
     }

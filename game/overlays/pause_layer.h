@@ -1,7 +1,8 @@
 // PauseLayer: freezes the running level and offers five buttons on a paper
 // scroll that unrolls with two small bounces: "continue" (tag 5), "back"
 // (4: restart the level, which costs stamina), "info" (3: the level grid),
-// "help" (2: the tip book) and "sound" (1: music on or off).
+// "help" (2: the tip book), "sound" (1: music on or off) and, in normal
+// mode only, "hint" (6: where to tap next, game/overlays/hint_layer.h).
 //
 // Opened by the HUD's pause button and, where the host has no exit dialog
 // for the back key (the headless host; Android and the desktop show
@@ -27,10 +28,10 @@ class GuiLayer;
 
 class PauseLayer : public engine::Layer {
 public:
-    enum Button { kSound = 1, kHelp = 2, kInfo = 3, kBack = 4, kContinue = 5 };
+    enum Button { kSound = 1, kHelp = 2, kInfo = 3, kBack = 4, kContinue = 5, kHint = 6 };
 
     // Opens the overlay over the level (order 100) and freezes the level.
-    // Null when the level is decided or already paused.
+    // Null when the level is decided, already paused or a hint is searched.
     static PauseLayer* ShowPause(GameScene* scene);
 
     PauseLayer();

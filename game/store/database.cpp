@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/core/process_seal.h"
 #include "game/shell/global.h"
 
 #ifndef TOVEL_DB_PASSPHRASE
@@ -39,6 +40,10 @@ void setError(std::string* out, const std::string& text) {
 } // namespace
 
 sqlite3* openDatabase(const std::string& path, OpenMode mode, std::string* error, bool encrypted) {
+    if (engine::isProcessSealed()) {
+        setError(error, "this process is sealed: it opens no file");
+        return nullptr;
+    }
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX;
     if (mode == OpenMode::Create) flags |= SQLITE_OPEN_CREATE;
     sqlite3* db = nullptr;
@@ -81,7 +86,7 @@ void closeDatabase(sqlite3* db) {
 }
 
 int execDirect(sqlite3* db, const char* sql, std::string* error) {
-    if (!db || !sql) return SQLITE_MISUSE;
+    if (!db || !sql || engine::isProcessSealed()) return SQLITE_MISUSE;
     char* message = nullptr;
     int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
     if (rc != SQLITE_OK) setError(error, message ? message : sqlite3_errstr(rc));
@@ -115,7 +120,10 @@ bool parseStoredInt(const char* text, int& out) {
 
 SqlRows sql_select(sqlite3* db, const char* sql) {
     SqlRows result;
-    if (!db || !sql) return result;
+    // A sealed copy of the process reads nothing either: a connection
+    // carried across the copy is not safe to use (its locks and its mutex
+    // belong to the original).
+    if (!db || !sql || engine::isProcessSealed()) return result;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK || !stmt) {
         sqlite3_finalize(stmt);

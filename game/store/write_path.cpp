@@ -38,6 +38,11 @@
 // as finished): there is no connection to run them on, and an unreadable
 // file therefore is never written to. execMutex is held while a batch runs, so closedb never
 // closes the connection under a running statement.
+//
+// Sealed. A sealed copy of the process (engine/core/process_seal.h) runs
+// nothing: requests are dropped before they take `mutex` (the copy's writer
+// thread does not exist, and whoever held the lock at the copy may be gone
+// too), no writer starts and draining has nothing to wait for.
 #include "game/store/write_path.h"
 
 #include <sqlite3.h>
@@ -52,6 +57,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/process_seal.h"
 #include "game/shell/global.h"
 #include "game/shell/sql_queue.h"
 #include "game/store/save_status.h"
@@ -171,7 +177,7 @@ void executeBatch(const std::vector<std::string>& batch) {
 } // namespace
 
 void push_sql(const char* sql) {
-    if (!sql) return;
+    if (!sql || engine::isProcessSealed()) return;
     std::string copy(sql);
     bool wake;
     {
@@ -182,7 +188,7 @@ void push_sql(const char* sql) {
 }
 
 void push_sql_group(std::vector<std::string> statements) {
-    if (statements.empty()) return;
+    if (statements.empty() || engine::isProcessSealed()) return;
     bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex);
@@ -239,6 +245,7 @@ void* sql_run(void*) {
 }
 
 bool startsqlthread() {
+    if (engine::isProcessSealed()) return false;
     Writer& w = writer();
     std::lock_guard<std::mutex> life(w.lifeMutex);
     {
@@ -258,6 +265,7 @@ bool startsqlthread() {
 }
 
 void stopsqlthread() {
+    if (engine::isProcessSealed()) return;
     Writer& w = writer();
     std::lock_guard<std::mutex> life(w.lifeMutex);
     {
@@ -273,6 +281,7 @@ void stopsqlthread() {
 }
 
 bool drain_sql(int timeoutMs) {
+    if (engine::isProcessSealed()) return true;
     Writer& w = writer();
     std::unique_lock<std::mutex> lock(mutex);
     if (!w.running) return presqlarray.empty();
@@ -286,6 +295,7 @@ bool drain_sql(int timeoutMs) {
 }
 
 void closedb() {
+    if (engine::isProcessSealed()) return;
     drain_sql(-1);
     Writer& w = writer();
     std::lock_guard<std::mutex> exec(w.execMutex);
@@ -294,6 +304,7 @@ void closedb() {
 }
 
 SqlWriterStats sqlWriterStats() {
+    if (engine::isProcessSealed()) return {};
     Writer& w = writer();
     std::lock_guard<std::mutex> lock(mutex);
     return {w.requested, w.finished, w.batches};
