@@ -9,6 +9,7 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
+#include "engine/core/task_queue.h"
 #include "engine/director/director.h"
 #include "engine/scene/label.h"
 #include "engine/scene/sprite.h"
@@ -106,7 +107,7 @@ void HintLayer::onEnter() {
 }
 
 void HintLayer::update(float) {
-    if (searching_ || wait_ == 0) return;
+    if (searching_ || freeze_.frozen || wait_ == 0) return;
     if (--wait_ == 0 && waitText_) {
         waitText_->removeFromParent(true);
         waitText_ = nullptr;
@@ -127,7 +128,6 @@ void HintLayer::answered(const HintAnswer& answer) {
         sign_->removeFromParent(true);
         sign_ = nullptr;
     }
-    thawLevel(scene_, freeze_);
     std::optional<engine::Vec2> point;
     if (answer.found) {
         point = actionPoint(answer.action);
@@ -141,6 +141,12 @@ void HintLayer::answered(const HintAnswer& answer) {
     action_ = answer.action;
     wait_ = answer.delay;
     showHand(*point);
+    // The level goes on from the next frame: its first frame is then the
+    // first frame the search played, and a tap given after this frame lands
+    // in it, as the first tap of the search's win would.
+    engine::mainQueue().post([keep] {
+        if (!keep->closed_) thawLevel(keep->scene_, keep->freeze_);
+    });
 }
 
 void HintLayer::showHand(engine::Vec2 windowPoint) {

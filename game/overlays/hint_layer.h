@@ -48,7 +48,9 @@ public:
     bool isSearching() const { return searching_; }
     // The window point the hand points at (pointing only).
     engine::Vec2 spot() const { return spot_; }
-    // Frames still to wait before the tap (0: tap now).
+    // Frames still to wait before the tap (0: tap now). The level goes on in
+    // the frame after the answer came; from then on each of its frames
+    // counts one off.
     uint64_t waitFrames() const { return wait_; }
     const std::string& action() const { return action_; }
 

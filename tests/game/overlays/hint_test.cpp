@@ -244,14 +244,15 @@ TEST_F(HintOnLevelTest, TheHandPointsWhereTheCopyWouldTapAndGoesWithTheNextTap) 
     EXPECT_FALSE(hint->isSearching());
     EXPECT_EQ(hint->action(), "300 200");
     EXPECT_EQ(hint->spot(), engine::Vec2(300, 200));
-    EXPECT_EQ(hint->waitFrames(), 89u) << "the level ran the frame the answer came in";
+    EXPECT_EQ(hint->waitFrames(), 90u);
+    EXPECT_FLOAT_EQ(scene->elapsed, elapsed) << "the level goes on from the next frame";
     EXPECT_EQ(named(hint, "hintsearch"), nullptr) << "the waiting sign went";
     ASSERT_NE(named(hint, "hand"), nullptr);
     EXPECT_NE(named(hint, "hintwait"), nullptr) << "the tap should wait: a text says so";
     frames(30);
     EXPECT_GT(scene->elapsed, elapsed) << "the level goes on under the hand";
-    EXPECT_EQ(hint->waitFrames(), 59u);
-    frames(59);
+    EXPECT_EQ(hint->waitFrames(), 60u);
+    frames(60);
     EXPECT_EQ(hint->waitFrames(), 0u);
     EXPECT_EQ(named(hint, "hintwait"), nullptr) << "time to tap: the text goes";
     EXPECT_NE(named(hint, "hand"), nullptr) << "the hand stays until the tap";
