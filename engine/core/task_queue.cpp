@@ -1,5 +1,7 @@
 #include "engine/core/task_queue.h"
 
+#include <new>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -49,6 +51,15 @@ int TaskQueue::backgroundWork() const {
 void TaskQueue::waitForBackgroundWork() {
     std::unique_lock<std::mutex> lock(mutex_);
     idle_.wait(lock, [this] { return background_ == 0; });
+}
+
+void TaskQueue::resetInForkedChild() {
+    // The old lock may be held by a thread that does not exist here: it is
+    // made anew rather than taken.
+    new (&mutex_) std::mutex;
+    new (&idle_) std::condition_variable;
+    tasks_.clear();
+    background_ = 0;
 }
 
 TaskQueue& mainQueue() {

@@ -32,6 +32,13 @@ public:
     // it started, however busy the machine, and runs repeat frame for frame.
     void waitForBackgroundWork();
 
+    // In the child of a fork, first thing and before any other thread
+    // exists there: the queue starts afresh, empty, with no background work
+    // and a new lock. The threads that posted, counted or held them belong
+    // to the original process, so their tasks would never matter here and
+    // their work would never end.
+    void resetInForkedChild();
+
 private:
     mutable std::mutex mutex_;
     std::condition_variable idle_;

@@ -8,10 +8,12 @@
 //
 // What the child must not do: take a lock that another thread of the parent
 // may have held at the moment of the copy (those threads do not exist in the
-// child, so the lock would never be released). The seal keeps the log, the
-// write path, HTTP and the database from their locks; the main-thread
-// queue's lock is held only for a moment by a poster, and a child stuck
-// on it anyway is killed at the deadline like any late one.
+// child, so the lock would never be released), or wait for their work. The
+// seal keeps the log, the write path, HTTP and the database from their
+// locks; the main-thread queue starts afresh in the child, without the
+// original's tasks and background work (the solver waits for background
+// work before each frame). A child stuck anyway is killed at the deadline
+// like any late one.
 #include "game/overlays/hint_search.h"
 
 #include <fcntl.h>
@@ -82,6 +84,7 @@ void writeAll(int fd, const std::string& text) {
 #else
     (void)parent;
 #endif
+    engine::mainQueue().resetInForkedChild();
     engine::Director& director = engine::director();
     director.setRenderer(nullptr); // draws into nothing, never the window's device
     director.input().clear();      // the original's input is the original's

@@ -161,6 +161,31 @@ TEST_F(HintTest, TheCopyWritesNoSaveNoSettingAndReadsNoRow) {
     EXPECT_EQ(cellOf("select keynum from tovellevel where level=1"), "0") << "the database still works here";
 }
 
+TEST_F(HintTest, TheCopyNeitherRunsNorWaitsForTheOriginalsThreads) {
+    // A loader of the original is still at work when the copy is made, and
+    // an answer of another thread waits in the queue: neither is the copy's.
+    setHintSolver([](double) {
+        engine::mainQueue().waitForBackgroundWork(); // as the solver does before each frame
+        engine::director().tick();
+        return win(0, sGlobal::money == 7 ? "ran the original's task" : "10 10");
+    });
+    HintAnswer got;
+    engine::TaskQueue& queue = engine::mainQueue();
+    queue.beginBackgroundWork();
+    const int money = sGlobal::money;
+    // Posted in the frame that makes the copy, before it, to run in the next.
+    queue.post([&queue] { queue.post([] { sGlobal::money = 7; }); });
+    ASSERT_TRUE(startHintSearch(nullptr, [&](const HintAnswer& a) { got = a; }));
+    frames(1); // the copy is made
+    EXPECT_EQ(sGlobal::money, money);
+    queue.endBackgroundWork();
+    queue.waitForBackgroundWork();
+    frames(1);
+    EXPECT_TRUE(got.found);
+    EXPECT_EQ(got.action, "10 10");
+    EXPECT_EQ(sGlobal::money, 7) << "here the task ran";
+}
+
 TEST_F(HintTest, ALateOrDeadCopyIsNoWinAndLeavesNoChild) {
     struct Case {
         const char* what;
