@@ -55,6 +55,7 @@ std::string waitText(uint64_t frames) {
 
 HintLayer* HintLayer::ShowHint(GameScene* scene) {
     if (!scene || scene->decided() != 0 || sGlobal::gamemode != 0 || isHintSearching()) return nullptr;
+    if (HintLayer* old = showing()) old->close(); // a hand still showing gives way to the new hint
     auto layer = engine::make<HintLayer>();
     if (!layer->init(scene)) return nullptr;
     engine::RefPtr<HintLayer> keep = layer;
