@@ -99,6 +99,12 @@ inline constexpr bool isRefArray = false;
 template <class E>
 inline constexpr bool isRefArray<RefArray<E>> = true;
 template <class>
+inline constexpr bool isOwner = false;
+template <class E, class D>
+inline constexpr bool isOwner<std::unique_ptr<E, D>> = true;
+template <class E>
+inline constexpr bool isOwner<std::shared_ptr<E>> = true;
+template <class>
 inline constexpr bool isFunction = false;
 template <class S>
 inline constexpr bool isFunction<std::function<S>> = true;
@@ -196,6 +202,8 @@ private:
             refPtr(v);
         } else if constexpr (state_traits::isRefArray<U>) {
             sequence(v.items_);
+        } else if constexpr (state_traits::isOwner<U>) {
+            owner(v);
         } else if constexpr (std::is_pointer_v<U>) {
             pointer(v);
         } else if constexpr (state_traits::isFunction<U>) {
@@ -465,6 +473,32 @@ private:
         }
     }
 
+    // unique_ptr / shared_ptr of a non-Ref type: the pointee is recorded as part
+    // of the owner; a load keeps the existing pointee and makes one if needed.
+    template <class O>
+    void owner(O& p) {
+        using E = typename O::element_type;
+        static_assert(!std::is_base_of_v<Ref, E>, "Ref objects are held by RefPtr");
+        bool has = mode_ == Mode::Save && p != nullptr;
+        scalarQuiet(has);
+        if (mode_ == Mode::Save) {
+            if (has) visitValue(*p);
+        } else if (mode_ == Mode::Load) {
+            if (!has) {
+                if (p) retired_.push_back(std::shared_ptr<E>(std::move(p)));
+                p = nullptr;
+            } else {
+                if (!p) p = O(new E());
+                visitValue(*p);
+            }
+        } else if (!has) {
+            emit("none");
+        } else {
+            E t{};
+            visitValue(t);
+        }
+    }
+
     template <class P>
     void pointer(P& p) {
         using T = std::remove_cv_t<std::remove_pointer_t<P>>;
@@ -477,6 +511,30 @@ private:
                 read(&o, sizeof o);
                 if (mode_ == Mode::Dump) emitOrdinal(o);
                 else p = static_cast<T*>(objectAt(o));
+            }
+        } else if constexpr (std::is_polymorphic_v<T>) {
+            // An interface pointer (a touch handler): an ordinal when the
+            // object is also a Ref, else its address.
+            Ref* r = nullptr;
+            uintptr_t at = 0;
+            uint32_t o = kNull;
+            if (mode_ == Mode::Save) {
+                r = p ? dynamic_cast<Ref*>(const_cast<T*>(p)) : nullptr;
+                o = track(r);
+                at = r ? 0 : reinterpret_cast<uintptr_t>(p);
+                write(&o, sizeof o);
+                write(&at, sizeof at);
+            } else {
+                read(&o, sizeof o);
+                read(&at, sizeof at);
+                if (mode_ == Mode::Dump) {
+                    if (o != kNull) emitOrdinal(o);
+                    else emit(at ? "address " + hex(reinterpret_cast<const unsigned char*>(&at), sizeof at) : "null");
+                } else if (o != kNull) {
+                    p = dynamic_cast<T*>(objectAt(o));
+                } else {
+                    p = reinterpret_cast<P>(at);
+                }
             }
         } else {
             // Address of data that does not change during play.
