@@ -198,6 +198,10 @@ void ActionManager::Entry::visitState(StateArchive& a) {
 }
 
 void ActionManager::visitState(StateArchive& a) {
+    // Entries of deleted targets keep a dangling target until the next
+    // update compacts them; compacting first (what that update would do
+    // before anything else) keeps them out of the record.
+    if (a.saving() && dirty_ && !updating_) compact();
     a.field("entries", entries_);
     a.field("updating", updating_);
     a.field("dirty", dirty_);

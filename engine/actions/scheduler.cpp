@@ -215,6 +215,9 @@ void Scheduler::Update::visitState(StateArchive& a) {
 }
 
 void Scheduler::visitState(StateArchive& a) {
+    // Removed entries may name deleted targets; the next update would erase
+    // them before anything else, so they are erased before recording.
+    if (a.saving() && dirty_ && !updating_) compact();
     a.field("updates", updates_);
     a.field("pendingUpdates", pendingUpdates_);
     a.field("timers", timers_);

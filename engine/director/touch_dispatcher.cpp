@@ -167,7 +167,11 @@ void TouchDispatcher::visitState(StateArchive& a) {
                 Claim claim;
                 auto it = std::find(slots_.begin(), slots_.end(), c);
                 if (it != slots_.end()) claim.index = static_cast<int32_t>(it - slots_.begin());
-                else if (c) claim.copy = *c;
+                else if (c) {
+                    claim.copy = *c;
+                    // A removed handler is never called again and may be gone.
+                    if (claim.copy.removed) claim.copy.handler = nullptr;
+                }
                 s.claims.push_back(claim);
             }
         }

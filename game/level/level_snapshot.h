@@ -10,7 +10,11 @@
 //     drained (headless runs drain it before each frame): tasks posted by
 //     other threads are not part of the state.
 //   - The database and the settings are not level state: a restore does not
-//     undo what was written to them.
+//     undo what was written to them. A run on from a restored snapshot that
+//     reads what the first run on wrote there can differ from it (the first
+//     pick-up of a tool takes its strip slot from the settings; the first
+//     win's bonus depends on the database), unless the writes are kept from
+//     happening in between.
 //   - A snapshot keeps every object it reached alive until it is destroyed,
 //     so an entity removed after it can be put back.
 #pragma once

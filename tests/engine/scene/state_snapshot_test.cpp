@@ -107,4 +107,29 @@ TEST_F(StateSnapshotTest, TheComparisonNamesTheChangedField) {
     }
 }
 
+// A node deleted with its actions and timers still registered leaves entries
+// naming it until the next update; a snapshot taken before that update must
+// not reach the deleted node through them.
+TEST_F(StateSnapshotTest, EntriesOfADeletedNodeAreNotRecorded) {
+    build();
+    ticks(5);
+    {
+        RefPtr<Node> doomed = Node::create();
+        scene->addChild(doomed);
+        doomed->runAction(RepeatForever::create(RotateBy::create(1, 90)));
+        doomed->schedule("tick", [](float) {}, 0.1f);
+        ticks(2);
+        doomed->removeFromParent(false); // actions and timers stay registered
+    } // deleted here
+    StateRecord s = save();
+
+    for (const std::string& line : StateArchive::dump(s)) {
+        EXPECT_EQ(line.find("dead = true"), std::string::npos) << line;
+        EXPECT_EQ(line.find("removed = true"), std::string::npos) << line;
+    }
+    ticks(10);
+    ASSERT_TRUE(StateArchive::load(s));
+    EXPECT_EQ(StateArchive::firstDifference(s, save()), "");
+}
+
 } // namespace
