@@ -1,8 +1,10 @@
 #include "game/level/level_snapshot.h"
 
 #include "engine/core/clock.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/state_archive.h"
+#include "engine/core/task_queue.h"
 #include "engine/director/director.h"
 #include "engine/services/audio.h"
 #include "engine/scene/node.h"
@@ -57,6 +59,10 @@ void visitLevelRoots(engine::StateArchive& a) {
 } // namespace
 
 LevelSnapshot takeLevelSnapshot() {
+    // Tasks posted by other threads are not part of the state: a restored
+    // run would not get them again.
+    if (size_t n = engine::mainQueue().pending())
+        engine::log::warn("snapshot: %zu main-thread tasks are pending and are not part of the snapshot", n);
     LevelSnapshot s;
     s.record_ = engine::StateArchive::save(visitLevelRoots);
     return s;
