@@ -258,6 +258,7 @@ void ScrollLayer::visitState(StateArchive& a) {
     a.field("last", last_);
     a.field("distance", distance_);
     a.field("tween", tween_);
+    a.field("listener", listener_);
 }
 
 } // namespace engine

@@ -88,6 +88,7 @@ void ArmatureNode::show(int frame) {
 void ArmatureNode::visitState(StateArchive& a) {
     Sprite::visitState(a);
     a.field("data", data_);
+    a.field("playing", playing_); // a movement of data_: kept as its address
     a.field("frame", frame_);
     a.field("elapsed", elapsed_);
     a.field("finished", finished_);
