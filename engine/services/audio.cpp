@@ -1,4 +1,5 @@
 #include "engine/services/audio.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 
@@ -105,6 +106,13 @@ Audio& audio() {
 void setAudio(std::shared_ptr<Audio> a) {
     if (isProcessSealed()) return; // the old device would be released from the copy
     current() = a ? std::move(a) : std::make_shared<RecordingAudio>();
+}
+
+void RecordingAudio::visitState(StateArchive& a) {
+    a.field("nextId", nextId_);
+    a.field("music", music_);
+    a.field("musicPlaying", musicPlaying_);
+    a.field("musicPaused", musicPaused_);
 }
 
 } // namespace engine

@@ -9,6 +9,7 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
+#include "engine/core/state_archive.h"
 #include "engine/core/task_queue.h"
 #include "engine/director/director.h"
 #include "engine/scene/label.h"
@@ -96,6 +97,19 @@ bool HintLayer::init(GameScene* scene) {
     addChild(sign, 1);
     sign_ = sign.get();
     return true;
+}
+
+void HintLayer::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("scene_", scene_);
+    a.field("freeze_", freeze_);
+    a.field("sign_", sign_);
+    a.field("waitText_", waitText_);
+    a.field("searching_", searching_);
+    a.field("closed_", closed_);
+    a.field("spot_", spot_);
+    a.field("wait_", wait_);
+    a.field("action_", action_);
 }
 
 void HintLayer::onEnter() {

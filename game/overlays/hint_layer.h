@@ -38,6 +38,7 @@ public:
 
     HintLayer();
     const char* kind() const override { return "HintLayer"; }
+    void visitState(engine::StateArchive& a) override;
     bool init(GameScene* scene);
     void onEnter() override;
     void update(float dt) override; // counts down the wait
