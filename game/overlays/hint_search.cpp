@@ -127,6 +127,8 @@ bool parseHintAnswer(const std::string& line, HintAnswer& answer) {
 
 bool isHintSearching() { return state().searching; }
 
+void setDefaultHintSolver(HintSolver solver) { defaultSolver() = std::move(solver); }
+
 void setHintSolver(HintSolver solver) { state().solver = std::move(solver); }
 
 void setHintLimits(double budgetSeconds, int deadlineMs) {

@@ -51,7 +51,12 @@ inline constexpr int kHintDeadlineMs = 2000;
 bool startHintSearch(std::function<void()> prepare, std::function<void(const HintAnswer&)> done);
 bool isHintSearching();
 
-// The solver the child runs; empty restores the level solver. For tests.
+// The solver the child runs. The hosts install the level solver once, at
+// launch (installHintSolver, game/solver/hint_solver.h); without one every
+// hint finds no win.
+void setDefaultHintSolver(HintSolver solver);
+// Replaces the default for the searches that start afterwards; empty goes
+// back to it. For tests.
 void setHintSolver(HintSolver solver);
 // The budget and deadline of the searches that start afterwards; 0 restores
 // kHintBudgetSeconds / kHintDeadlineMs. For tests on slow builds
