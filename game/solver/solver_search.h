@@ -1,0 +1,103 @@
+// SolverSearch: a best-first search for a win over the moves of a
+// SolverWorld.
+//
+// Every state the world reports is a node: the moves that led to it (taps
+// and waits), the frames they took and the taps among them. Nodes are
+// expanded best first by a score that rewards the world's progress and
+// charges taps and frames (kProgressWorth, kTapCost below), so a search
+// heads for the pieces and the door but still tries a wait or a detour when
+// the direct way is shut. States of one key count as one: a node is dropped
+// when an earlier node of its key took no more taps and no more frames, and
+// it drops the earlier ones it beats that way (a faster run to the same
+// place is the one kept).
+//
+// "Shortest" is fewest taps, then fewest frames. The first win found is kept;
+// with `improve` the search then goes on, for as long again as the first win
+// took (within the budget), expanding only nodes that could still end in a
+// shorter win, and keeps the shortest. The budget is a deadline checked
+// before every move played, not only between expansions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "game/solver/solver_world.h"
+
+struct SearchLimits {
+    double budgetSeconds = 60;
+    // After the first win, look on for a shorter one.
+    bool improve = true;
+    // Open states kept at most; past it the lowest-scored ones are dropped
+    // (a world keeps a copy of the level for every open state).
+    size_t maxOpen = 4000;
+    // Seconds from any fixed instant; the steady clock when empty.
+    std::function<double()> clock;
+};
+
+struct SearchStats {
+    size_t plays = 0;      // moves played
+    size_t states = 0;     // nodes kept
+    size_t duplicates = 0; // nodes dropped for a key seen with a run as short
+    size_t expanded = 0;
+    double seconds = 0;          // the whole search
+    double firstWinSeconds = -1; // when the first win was found, -1 for none
+    bool exhausted = false;      // every state was expanded before the deadline
+};
+
+struct SearchTap {
+    uint64_t frame = 0; // frames from the search's start; the tap goes down in this frame
+    SolverMove move;
+};
+
+struct SearchResult {
+    bool won = false;
+    std::vector<SearchTap> taps;
+    uint64_t frames = 0; // frames from the start to the win
+    SearchStats stats;
+};
+
+class SolverSearch {
+public:
+    // What a unit of the world's progress is worth against taps and frames,
+    // in frames of play: one more piece or mechanism outweighs ten seconds
+    // of walking, and a tap costs as much as two seconds.
+    static constexpr double kProgressWorth = 600;
+    static constexpr double kTapCost = 120;
+
+    SolverSearch(SolverWorld& world, SearchLimits limits);
+    SearchResult run();
+
+private:
+    struct Node {
+        int parent = -1;
+        SolverMove move;
+        uint64_t frames = 0;
+        int taps = 0;
+        int progress = 0;
+        std::string key;
+        std::vector<SolverMove> moves;
+        bool open = false; // waiting to be expanded
+    };
+
+    double now() const;
+    double score(const Node& n) const;
+    // Takes a Going outcome as a new node; false when its key holds a run as short.
+    bool admit(Node node);
+    void close(int id);
+    bool couldBeatBest(const Node& n) const;
+    void expand(int id, double deadline);
+    void recordWin(const Node& parent, const SolverMove& move, uint64_t frames);
+
+    SolverWorld& world_;
+    SearchLimits limits_;
+    double started_ = 0;
+    std::vector<Node> nodes_;
+    std::set<std::pair<double, int>> open_; // (-score, id): best first
+    std::unordered_map<std::string, std::vector<int>> byKey_;
+    SearchResult best_;
+};
