@@ -11,7 +11,7 @@ double SolverSearch::now() const {
 }
 
 double SolverSearch::score(const Node& n) const {
-    return n.progress * kProgressWorth - n.taps * kTapCost - static_cast<double>(n.frames);
+    return n.progress * kProgressWorth - n.taps * kTapCost - static_cast<double>(n.frames) - n.toGo;
 }
 
 bool SolverSearch::couldBeatBest(const Node& n) const {
@@ -104,6 +104,7 @@ void SolverSearch::expand(int id, double deadline) {
             continue;
         }
         child.progress = out.progress;
+        child.toGo = out.toGo;
         child.key = std::move(out.key);
         child.moves = std::move(out.moves);
         if (!admit(std::move(child))) world_.forget(to);
@@ -117,6 +118,7 @@ SearchResult SolverSearch::run() {
     Node root;
     root.key = first.key;
     root.progress = first.progress;
+    root.toGo = first.toGo;
     root.moves = std::move(first.moves);
     if (first.end == SolverOutcome::End::Going && !root.moves.empty()) {
         admit(std::move(root));

@@ -4,9 +4,10 @@
 // Every state the world reports is a node: the moves that led to it (taps
 // and waits), the frames they took and the taps among them. Nodes are
 // expanded best first by a score that rewards the world's progress and
-// charges taps and frames (kProgressWorth, kTapCost below), so a search
-// heads for the pieces and the door but still tries a wait or a detour when
-// the direct way is shut. States of one key count as one: a node is dropped
+// charges taps, frames and the frames the world guesses are still to go to
+// its next step (kProgressWorth, kTapCost below), so a search heads for the
+// pieces and the door but still tries a wait or a detour when the direct way
+// is shut. States of one key count as one: a node is dropped
 // when an earlier node of its key took no more taps and no more frames, and
 // it drops the earlier ones it beats that way (a faster run to the same
 // place is the one kept).
@@ -79,6 +80,7 @@ private:
         uint64_t frames = 0;
         int taps = 0;
         int progress = 0;
+        double toGo = 0;
         std::string key;
         std::vector<SolverMove> moves;
         bool open = false; // waiting to be expanded

@@ -1,0 +1,84 @@
+// solve --level N [--budget SECONDS] [shared options]
+// Starts level N as `run --level N` does (a fresh data folder: a new player,
+// who sees the stamina introduction, tips, steps and gifts), searches tap
+// sequences for a win (game/solver/level_solver.h) and prints the shortest
+// win found as a tap script: a comment header with the frames and taps, then
+// one line per tap. `run --level N --taps FILE` on a fresh data folder plays
+// it back to the same win. A one-line summary goes to stderr. Exit code 0
+// won, 3 no win found within the budget, 2 bad usage or a level that could
+// not be started.
+#include <cstdio>
+#include <ostream>
+
+#include "app/headless/commands.h"
+#include "app/headless/process_world.h"
+#include "app/headless/session.h"
+#include "game/solver/level_solver.h"
+
+namespace headless {
+
+namespace {
+
+std::string secondsText(double s) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", s);
+    return text;
+}
+
+} // namespace
+
+int solveCommand(host::ArgReader& args, std::ostream& out, std::ostream& err) {
+    host::HostOptions opts;
+    std::string v;
+    double budget = 60;
+    for (std::string o = args.next(); !o.empty(); o = args.next()) {
+        if (args.shared(o, opts)) continue;
+        if (o == "--budget") {
+            char* end = nullptr;
+            if (args.value(v)) {
+                budget = std::strtod(v.c_str(), &end);
+                if (v.empty() || *end != '\0' || !(budget > 0) || budget > 86400)
+                    args.fail("--budget needs seconds above 0 (at most 86400), not \"" + v + "\"");
+            }
+        } else {
+            args.fail("unknown option " + o);
+        }
+    }
+    if (args.error().empty() && opts.level == 0) args.fail("solve needs --level N");
+    if (!args.error().empty()) {
+        err << "tovel-headless solve: " << args.error() << "\n" << usage();
+        return 2;
+    }
+    Session session(opts);
+    host::GameStart start = host::launchGame(opts);
+    if (start == host::GameStart::NoLevelRuntime) {
+        err << "tovel-headless: " << kNoLevelRuntime << "\n";
+        return 2;
+    }
+    if (start != host::GameStart::Level) {
+        err << "tovel-headless solve: level " << opts.level << " could not be started (see the log)\n";
+        return 2;
+    }
+    SolveOptions options;
+    options.budgetSeconds = budget;
+    ProcessWorld world;
+    SolveResult r = solveWorld(world, options);
+
+    const std::string stats = std::to_string(r.states) + " states, " + std::to_string(r.plays) + " moves played, " +
+                              secondsText(r.seconds) + " s";
+    if (!r.won) {
+        err << "tovel-headless solve: level " << opts.level << ": no win found within " << secondsText(budget) << " s ("
+            << stats << (r.exhausted ? "; every state within reach was tried" : "") << ")\n";
+        return 3;
+    }
+    out << "# Level " << opts.level << ": a win found by tovel-headless solve: " << r.frames << " frames ("
+        << secondsText(static_cast<double>(r.frames) / 60) << " s of play), " << r.taps.size() << " taps\n"
+        << "# (window " << opts.window.width << " x " << opts.window.height << ", seed " << opts.seed
+        << ", a fresh data folder; search: " << stats << ")\n";
+    for (const SolverTap& t : r.taps) out << t.frame << " " << t.action << "\n";
+    err << "tovel-headless solve: level " << opts.level << ": won in " << r.frames << " frames with " << r.taps.size()
+        << " taps (" << stats << ", first win after " << secondsText(r.firstWinSeconds) << " s)\n";
+    return 0;
+}
+
+} // namespace headless

@@ -1,0 +1,67 @@
+// CandidateTaps: the moves the solver tries from the running level's state.
+//
+//  - While an overlay a new player sees shows (the stamina introduction, a
+//    tip, a forced step, the gift), the only move is the tap that closes or
+//    follows it, written as a shipped solution writes it (a tap at the
+//    window's centre for the stamina introduction, "tip close", "tip step",
+//    "tip free"); while its button is not there yet, a wait.
+//  - Otherwise: a wait; a tap on each strip cell of a tool the hero has; with
+//    a tool held, a tap on each guard; and a tap on every place the hero's
+//    path can reach, one tap per distinct destination: the places where
+//    something is (pieces, the door, items, keys, plates, beds, trampolines,
+//    boxes, ladders), then the ends of every floor (and a step past them, a
+//    drop), the floor at every ladder and a spot every few tiles between.
+//
+// The destinations are found with GameScene::findRoad; the hero's path is
+// put back as it was after each probe. They depend only on the hero's place,
+// the barriers showing and the map's tiles, so they are cached by those.
+// Main thread only.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/geometry.h"
+#include "game/solver/solver_world.h"
+
+class LevelWatch;
+
+class CandidateTaps {
+public:
+    std::vector<SolverMove> moves(const LevelWatch& watch);
+    // Frames the hero's walk to the nearest piece not taken (the door once
+    // all are) takes, from the probes of the last moves(); kFarAway when
+    // none can be walked to now.
+    double toGo() const { return toGo_; }
+    static constexpr double kFarAway = 900;
+
+    // The tap that closes or follows the overlay showing, when its button is
+    // there to be tapped; none when no such overlay shows.
+    static std::optional<SolverMove> forcedMove(const LevelWatch& watch);
+    // Whether an overlay shows that only its own button can close.
+    static bool overlayShowing(const LevelWatch& watch);
+
+    // Map probes made (findRoad calls), for the statistics.
+    size_t probes() const { return probes_; }
+
+private:
+    struct Place {
+        engine::Vec2 at; // map point
+        bool goal;       // a piece not taken, or the door once all are
+    };
+    std::vector<Place> placesToTry();
+    std::vector<engine::Vec2> mapPlaces();
+    struct Reach {
+        std::vector<engine::Vec2> taps; // window points, one per destination
+        double toGo = kFarAway;
+    };
+    const Reach& reachable();
+
+    std::string tilesKey_;
+    std::vector<engine::Vec2> mapPlaces_; // map points, for tilesKey_
+    std::unordered_map<std::string, Reach> reach_; // by hero place, barriers, tiles and places
+    double toGo_ = kFarAway;
+    size_t probes_ = 0;
+};

@@ -1,0 +1,21 @@
+#include "game/solver/level_solver.h"
+
+#include "game/solver/solver_search.h"
+
+SolveResult solveWorld(SolverWorld& world, const SolveOptions& options) {
+    SearchLimits limits;
+    limits.budgetSeconds = options.budgetSeconds;
+    limits.improve = options.improve;
+    SearchResult found = SolverSearch(world, limits).run();
+    SolveResult out;
+    out.won = found.won;
+    out.frames = found.frames;
+    for (const SearchTap& t : found.taps) out.taps.push_back({options.startFrame + t.frame, t.move.action()});
+    out.plays = found.stats.plays;
+    out.states = found.stats.states;
+    out.duplicates = found.stats.duplicates;
+    out.seconds = found.stats.seconds;
+    out.firstWinSeconds = found.stats.firstWinSeconds;
+    out.exhausted = found.stats.exhausted;
+    return out;
+}

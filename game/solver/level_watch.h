@@ -1,0 +1,45 @@
+// LevelWatch: what the solver reads of the running level (GameScene::pGame
+// and the entity lists), never writing it.
+//
+//  - events(): the things whose change ends a move: a piece taken, a gate or
+//    plate changing, a guard starting or stopping a chase, dying or taken
+//    over, an entity going or coming, a tool picked up, held or spent, the
+//    hero hiding or steering, the door opening, an overlay opening. Walking
+//    guards, the clock and the hero's own steps are not in it.
+//  - key(): the state as the search tells states apart: the events plus the
+//    hero's place and destination and each guard's rough place and facing.
+//  - progress(): pieces taken, the door open, and mechanisms used up (gates,
+//    plates, rifts gone, guards dealt with, items picked up) since the watch
+//    was made.
+// Main thread only.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class LevelWatch {
+public:
+    // Takes the level as it is now as the start for progress().
+    LevelWatch();
+
+    std::vector<int> events() const;
+    std::string key() const;
+    int progress() const;
+
+    bool won() const;  // the win is set or handled
+    bool lost() const; // the hero is caught or the loss is handled
+    bool decided() const;
+    // The hero stands still: no path to walk, not falling, flying or dying.
+    bool heroStopped() const;
+    // The hero can be sent somewhere (findRoad does not refuse his state).
+    bool heroCanWalk() const;
+
+    // What shows over the level: "stamina", "tip", "step", "gift" (the ones a
+    // new player sees and must close or follow), or any other overlay's name
+    // ("pause", "shop", ...); empty when none shows.
+    std::string overlay() const;
+
+private:
+    int pieces_ = 0;    // pieces not yet taken at the start
+    int obstacles_ = 0; // gates, plates, rifts, guards and items at the start
+};
