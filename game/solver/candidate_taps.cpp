@@ -115,13 +115,13 @@ std::vector<engine::Vec2> CandidateTaps::mapPlaces() {
             }
             int end = c;
             while (end + 1 < cols && standing(end + 1, r)) ++end;
-            // Both ends, a step past each (off a ledge), every third tile
+            // Both ends, a step past each (off a ledge), every fourth tile
             // between, and the floor at ladders.
             place(c, r);
             if (end != c) place(end, r);
             if (c > 0 && !(at(c - 1, r) & kMapFloor)) place(c - 1, r);
             if (end + 1 < cols && !(at(end + 1, r) & kMapFloor)) place(end + 1, r);
-            for (int k = c + 3; k < end - 1; k += 3) place(k, r);
+            for (int k = c + 4; k < end - 1; k += 4) place(k, r);
             for (int k = c; k <= end; ++k)
                 if ((at(k, r) & kMapLadder) || (at(k, r - 1) & kMapLadder)) place(k, r);
             c = end + 1;
@@ -203,11 +203,11 @@ const CandidateTaps::Reach& CandidateTaps::reachable() {
 }
 
 std::vector<SolverMove> CandidateTaps::moves(const LevelWatch& watch) {
-    toGo_ = kFarAway;
+    toGo_ = -1;
     GameScene* g = GameScene::pGame;
     if (!g) return {};
     const Reach* reach = watch.heroCanWalk() ? &reachable() : nullptr;
-    if (reach) toGo_ = reach->toGo;
+    if (reach) toGo_ = reach->taps.empty() && reach->toGo >= kFarAway ? -1 : reach->toGo;
     if (overlayShowing(watch)) {
         if (std::optional<SolverMove> forced = forcedMove(watch)) return {*forced};
         return {SolverMove::wait()};

@@ -33,7 +33,8 @@ public:
     std::vector<SolverMove> moves(const LevelWatch& watch);
     // Frames the hero's walk to the nearest piece not taken (the door once
     // all are) takes, from the probes of the last moves(); kFarAway when
-    // none can be walked to now.
+    // none can be walked to now, -1 when the hero cannot be sent anywhere
+    // now (falling, flying).
     double toGo() const { return toGo_; }
     static constexpr double kFarAway = 900;
 

@@ -44,12 +44,13 @@ bool isScenery(int type) {
 bool pieceUntaken(const Origin& e) { return isPiece(e.type) && e.dead == 0 && e.state == 0; }
 
 // What still stands in the way or waits to be used: gates, plates, rifts,
-// guards not dealt with, items lying on the map.
+// guards not dealt with, items lying on the map. Keys are not: they add to
+// the score but open nothing.
 bool isObstacle(const Origin& e) {
     if (e.dead != 0) return false;
     if (isGate(e.type) || isPlate(e.type) || e.type == kRift || e.type == kWallRift) return true;
     if (isEnemyType(e.type)) return e.state != eEnemy::kTakenOver && e.frozenleft == 0 && e.dizzyframes == 0;
-    if (isItemType(e.type) || e.type == kKey) return e.state == 0;
+    if (isItemType(e.type)) return e.state == 0;
     return false;
 }
 
@@ -113,9 +114,13 @@ std::vector<int> LevelWatch::events() const {
     }
     out.push_back(sGlobal::ispass);
     out.push_back(sGlobal::isover);
-    // The overlay showing, by its name's letters.
+    // The overlay showing, by its name's letters, and which tip page or
+    // step it is (a tip can follow a tip).
     out.push_back(-3);
     for (char c : overlay()) out.push_back(c);
+    OverlayReport shown = showingOverlay();
+    out.push_back(shown.page);
+    out.push_back(shown.step);
     return out;
 }
 

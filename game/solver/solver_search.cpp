@@ -104,7 +104,7 @@ void SolverSearch::expand(int id, double deadline) {
             continue;
         }
         child.progress = out.progress;
-        child.toGo = out.toGo;
+        child.toGo = out.toGo >= 0 ? out.toGo : parent.toGo;
         child.key = std::move(out.key);
         child.moves = std::move(out.moves);
         if (!admit(std::move(child))) world_.forget(to);
@@ -118,7 +118,7 @@ SearchResult SolverSearch::run() {
     Node root;
     root.key = first.key;
     root.progress = first.progress;
-    root.toGo = first.toGo;
+    root.toGo = std::max(first.toGo, 0.0);
     root.moves = std::move(first.moves);
     if (first.end == SolverOutcome::End::Going && !root.moves.empty()) {
         admit(std::move(root));

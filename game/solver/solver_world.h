@@ -38,7 +38,9 @@ struct SolverOutcome {
     uint64_t frames = 0;  // frames the move ran (its tap goes down in the first)
     std::string key;      // the state reached; states of one key count as one
     int progress = 0;     // how far the state is toward a win (higher is further)
-    double toGo = 0;      // frames the world guesses the next step toward a win takes
+    // Frames the world guesses the next step toward a win takes; negative
+    // when it cannot tell (the state before it is as far).
+    double toGo = 0;
     std::vector<SolverMove> moves; // what may be played from it (Going only)
 };
 
