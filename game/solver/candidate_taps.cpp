@@ -57,13 +57,11 @@ int rounded(float v) {
 
 } // namespace
 
-bool CandidateTaps::overlayShowing(const LevelWatch& watch) {
-    const std::string o = watch.overlay();
+bool CandidateTaps::overlayShowing(const std::string& o) {
     return !o.empty() && o != "score" && o != "lost";
 }
 
-std::optional<SolverMove> CandidateTaps::forcedMove(const LevelWatch& watch) {
-    const std::string o = watch.overlay();
+std::optional<SolverMove> CandidateTaps::forcedMove(const std::string& o) {
     if (o.empty() || o == "score" || o == "lost") return std::nullopt;
     // The stamina introduction takes a tap anywhere; the shipped solutions
     // tap the window's centre.
@@ -208,8 +206,9 @@ std::vector<SolverMove> CandidateTaps::moves(const LevelWatch& watch) {
     if (!g) return {};
     const Reach* reach = watch.heroCanWalk() ? &reachable() : nullptr;
     if (reach) toGo_ = reach->taps.empty() && reach->toGo >= kFarAway ? -1 : reach->toGo;
-    if (overlayShowing(watch)) {
-        if (std::optional<SolverMove> forced = forcedMove(watch)) return {*forced};
+    const std::string overlay = watch.overlay();
+    if (overlayShowing(overlay)) {
+        if (std::optional<SolverMove> forced = forcedMove(overlay)) return {*forced};
         return {SolverMove::wait()};
     }
     std::vector<SolverMove> out{SolverMove::wait()};

@@ -40,9 +40,10 @@ public:
 
     // The tap that closes or follows the overlay showing, when its button is
     // there to be tapped; none when no such overlay shows.
-    static std::optional<SolverMove> forcedMove(const LevelWatch& watch);
+    // `overlay` is LevelWatch::overlay() now.
+    static std::optional<SolverMove> forcedMove(const std::string& overlay);
     // Whether an overlay shows that only its own button can close.
-    static bool overlayShowing(const LevelWatch& watch);
+    static bool overlayShowing(const std::string& overlay);
 
     // Map probes made (findRoad calls), for the statistics.
     size_t probes() const { return probes_; }

@@ -6,7 +6,7 @@
 
 #include "game/actors/e_enemy.h"
 #include "game/actors/hero.h"
-#include "game/frontend/screen_report.h"
+#include "game/frontend/shop_layer.h"
 #include "game/level/game_scene.h"
 #include "game/level/tool_node.h"
 #include "game/mechanisms/door_inside.h"
@@ -76,7 +76,7 @@ LevelWatch::LevelWatch() {
     }
 }
 
-std::vector<int> LevelWatch::events() const {
+std::vector<int> LevelWatch::events(const std::string& overlay) const {
     std::vector<int> out;
     out.reserve(128);
     for (Origin* e : entities()) {
@@ -117,7 +117,7 @@ std::vector<int> LevelWatch::events() const {
     // The overlay showing, by its name's letters, and which tip page or
     // step it is (a tip can follow a tip).
     out.push_back(-3);
-    for (char c : overlay()) out.push_back(c);
+    for (char c : overlay) out.push_back(c);
     OverlayReport shown = showingOverlay();
     out.push_back(shown.page);
     out.push_back(shown.step);
@@ -127,7 +127,7 @@ std::vector<int> LevelWatch::events() const {
 std::string LevelWatch::key() const {
     std::string k;
     char part[64];
-    for (int v : events()) {
+    for (int v : events(overlay())) {
         std::snprintf(part, sizeof part, "%d,", v);
         k += part;
     }
@@ -198,9 +198,13 @@ bool LevelWatch::heroCanWalk() const {
 }
 
 std::string LevelWatch::overlay() const {
-    // The gift, a forced step and the achievements lie over the shop.
-    if (overlayOverAll()) return showingOverlay().which;
-    std::string screen = showingScreenOverlay();
-    if (!screen.empty()) return screen;
-    return showingOverlay().which;
+    // The gift, a forced step and the achievements lie over the shop, the
+    // shop over the level's other overlays. This runs every frame of a move:
+    // it looks at the level's own children only, not the whole tree.
+    std::string which = showingOverlay().which;
+    if (which == "gift" || which == "step" || which == "achievement") return which;
+    if (GameScene* g = GameScene::pGame)
+        for (const auto& child : g->children())
+            if (auto* shop = dynamic_cast<ShopLayer*>(child.get()); shop && !shop->isClosed()) return "shop";
+    return which;
 }

@@ -22,7 +22,8 @@ public:
     // Takes the level as it is now as the start for progress().
     LevelWatch();
 
-    std::vector<int> events() const;
+    // `overlay` is overlay() now (the caller often has it already).
+    std::vector<int> events(const std::string& overlay) const;
     std::string key() const;
     int progress() const;
 
@@ -35,8 +36,9 @@ public:
     bool heroCanWalk() const;
 
     // What shows over the level: "stamina", "tip", "step", "gift" (the ones a
-    // new player sees and must close or follow), or any other overlay's name
-    // ("pause", "shop", ...); empty when none shows.
+    // new player sees and must close or follow), or another overlay of the
+    // level ("pause", "achievement", "score", "lost", "shop"); empty when
+    // none shows. The front-end's own overlays never show over a level.
     std::string overlay() const;
 
 private:

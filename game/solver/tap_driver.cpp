@@ -46,8 +46,9 @@ SolverOutcome TapDriver::observe() {
 
 SolverOutcome TapDriver::play(const SolverMove& move) {
     engine::InputQueue& input = engine::director().input();
-    const std::vector<int> before = watch_.events();
-    const bool overlay = CandidateTaps::overlayShowing(watch_);
+    const std::string overlayBefore = watch_.overlay();
+    const std::vector<int> before = watch_.events(overlayBefore);
+    const bool overlay = CandidateTaps::overlayShowing(overlayBefore);
     // A wait while nothing moves the hero: until something happens.
     const bool idle = !move.isTap() && !overlay && watch_.heroStopped();
     const uint64_t cap = idle ? kWaitFrames : kWalkFrames;
@@ -76,9 +77,10 @@ SolverOutcome TapDriver::play(const SolverMove& move) {
             out.end = SolverOutcome::End::Lost;
             break;
         }
-        if (CandidateTaps::overlayShowing(watch_)) {
-            if (CandidateTaps::forcedMove(watch_)) break;
-        } else if (overlay || watch_.events() != before || (!idle && watch_.heroStopped())) {
+        const std::string shown = watch_.overlay();
+        if (CandidateTaps::overlayShowing(shown)) {
+            if (CandidateTaps::forcedMove(shown)) break;
+        } else if (overlay || watch_.events(shown) != before || (!idle && watch_.heroStopped())) {
             break;
         }
         if (frames >= cap) break;
