@@ -90,7 +90,7 @@ SolverOutcome readOutcome(const std::string& text) {
 } // namespace
 
 ProcessWorld::~ProcessWorld() {
-    stopHolder();
+    for (Holder& h : holders_) stop(h);
 }
 
 SolverOutcome ProcessWorld::begin() {
@@ -98,29 +98,42 @@ SolverOutcome ProcessWorld::begin() {
     return driver_.observe();
 }
 
-void ProcessWorld::stopHolder() {
-    if (holder_ > 0) {
-        close(toHolder_);
-        close(fromHolder_);
-        kill(holder_, SIGKILL);
-        waitpid(holder_, nullptr, 0);
+void ProcessWorld::stop(Holder& h) {
+    if (h.pid > 0) {
+        close(h.toHolder);
+        close(h.fromHolder);
+        kill(h.pid, SIGKILL);
+        waitpid(h.pid, nullptr, 0);
     }
-    holder_ = -1;
-    held_ = -1;
+    h = Holder{};
 }
 
-bool ProcessWorld::startHolder(int state) {
-    stopHolder();
+ProcessWorld::Holder* ProcessWorld::holderOf(int state) {
+    for (Holder& h : holders_)
+        if (h.state == state) {
+            h.used = ++uses_;
+            return &h;
+        }
+    Holder* slot = nullptr;
+    if (holders_.size() < kHolders) {
+        holders_.emplace_back();
+        slot = &holders_.back();
+    } else {
+        slot = &holders_.front();
+        for (Holder& h : holders_)
+            if (h.used < slot->used) slot = &h;
+        stop(*slot);
+    }
     int down[2], up[2];
-    if (pipe(down) != 0) return false;
+    if (pipe(down) != 0) return nullptr;
     if (pipe(up) != 0) {
         close(down[0]);
         close(down[1]);
-        return false;
+        return nullptr;
     }
     std::fflush(nullptr);
     pid_t pid = fork();
-    if (pid < 0) return false;
+    if (pid < 0) return nullptr;
     if (pid == 0) {
         close(down[1]);
         close(up[0]);
@@ -146,11 +159,12 @@ bool ProcessWorld::startHolder(int state) {
     }
     close(down[0]);
     close(up[1]);
-    holder_ = pid;
-    held_ = state;
-    toHolder_ = down[1];
-    fromHolder_ = up[0];
-    return true;
+    slot->pid = pid;
+    slot->state = state;
+    slot->toHolder = down[1];
+    slot->fromHolder = up[0];
+    slot->used = ++uses_;
+    return slot;
 }
 
 SolverOutcome ProcessWorld::play(int from, const SolverMove& move, int to) {
@@ -160,11 +174,12 @@ SolverOutcome ProcessWorld::play(int from, const SolverMove& move, int to) {
     if (path == paths_.end()) return failed;
     std::vector<SolverMove> next = path->second;
     next.push_back(move);
-    if (held_ != from && !startHolder(from)) return failed;
+    Holder* h = holderOf(from);
+    if (!h) return failed;
     std::string answer;
-    if (!sendMessage(toHolder_, moveText(move)) || !receiveMessage(fromHolder_, answer)) {
+    if (!sendMessage(h->toHolder, moveText(move)) || !receiveMessage(h->fromHolder, answer)) {
         engine::log::warn("solve: a copy of the level did not answer");
-        stopHolder();
+        stop(*h);
         return failed;
     }
     SolverOutcome o = readOutcome(answer);
@@ -178,6 +193,8 @@ SolverOutcome ProcessWorld::play(int from, const SolverMove& move, int to) {
 
 void ProcessWorld::forget(int id) {
     if (id != 0) paths_.erase(id);
+    for (Holder& h : holders_)
+        if (h.state == id) stop(h);
 }
 
 } // namespace headless

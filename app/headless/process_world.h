@@ -4,12 +4,12 @@
 // a holder process is forked from the start and replays that state's moves
 // (the game is deterministic, so it reaches the same state), then forks once
 // per move: that copy plays the move, writes the outcome into a pipe and
-// ends. The search plays every move of a state one after the other, so one
-// holder serves them all.
+// ends. A few holders stay alive, for the states played from most lately.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -30,14 +30,22 @@ public:
     void forget(int id) override;
 
 private:
-    bool startHolder(int state);
-    void stopHolder();
+    struct Holder {
+        pid_t pid = -1;
+        int state = -1;
+        int toHolder = -1, fromHolder = -1;
+        uint64_t used = 0;
+    };
+    // The holder of `state`, started when there is none (the one used
+    // longest ago makes room).
+    Holder* holderOf(int state);
+    static void stop(Holder& h);
 
     TapDriver driver_; // made at the start: the watch's progress counts from there
     std::map<int, std::vector<SolverMove>> paths_;
-    pid_t holder_ = -1;
-    int held_ = -1;
-    int toHolder_ = -1, fromHolder_ = -1;
+    std::vector<Holder> holders_;
+    uint64_t uses_ = 0;
+    static constexpr size_t kHolders = 8;
 };
 
 } // namespace headless

@@ -138,14 +138,21 @@ std::vector<CandidateTaps::Place> CandidateTaps::placesToTry() {
         engine::Rect b = e->GetBound();
         const bool piece = e->type >= kTriangleThree && e->type <= kTriangleOne;
         const bool goal = pieceLeft ? piece : e->type == kInnerDoor;
-        places.push_back({{b.origin.x + b.size.width / 2, b.origin.y + 2}, goal});
+        const float cx = b.origin.x + b.size.width / 2;
+        const int rank = goal ? 0 : 1;
+        places.push_back({{cx, b.origin.y + 2}, goal, rank});
+        // The path finder refuses a tap on the door's own tiles: the spots
+        // beside its middle too, so that one of them ends a path on it.
+        if (e->type == kInnerDoor)
+            for (float dx : {-36.0f, -18.0f, 18.0f, 36.0f}) places.push_back({{cx + dx, b.origin.y + 2}, goal, rank});
     }
     for (const auto& e : objects)
         if (e->type == kGrowingLadder && worthWalkingTo(*e)) {
             engine::Rect b = e->GetBound();
-            places.push_back({{b.origin.x + b.size.width / 2, b.origin.y + b.size.height + 2}, false});
+            places.push_back({{b.origin.x + b.size.width / 2, b.origin.y + b.size.height + 2}, false, 1});
         }
-    for (const engine::Vec2& p : mapPlaces()) places.push_back({p, false});
+    for (const engine::Vec2& p : mapPlaces()) places.push_back({p, false, 2});
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.rank < b.rank; });
     return places;
 }
 
@@ -192,7 +199,10 @@ const CandidateTaps::Reach& CandidateTaps::reachable() {
         if (!g->findRoad(target)) continue;
         const RoadNode* end = g->road.empty() ? nullptr : g->road[g->road.size() - 1];
         if (end && p.goal) reach.toGo = std::min(reach.toGo, static_cast<double>(end->gcost) / speed);
-        if (end && destinations.insert({rounded(end->x / 4), rounded(end->y / 4)}).second) reach.taps.push_back(toWindow(p.at));
+        if (end && destinations.insert({rounded(end->x / 4), rounded(end->y / 4)}).second) {
+            reach.taps.push_back(toWindow(p.at));
+            reach.ranks.push_back(p.rank);
+        }
         putBack();
     }
     putBack();
@@ -211,20 +221,29 @@ std::vector<SolverMove> CandidateTaps::moves(const LevelWatch& watch) {
         if (std::optional<SolverMove> forced = forcedMove(overlay)) return {*forced};
         return {SolverMove::wait()};
     }
-    std::vector<SolverMove> out{SolverMove::wait()};
+    GameScene& scene = *g;
+    const bool walking = !watch.heroStopped();
+    std::vector<SolverMove> out;
+    if (walking || !reach) out.push_back(SolverMove::wait());
     if (!reach) return out;
-    for (const auto& n : g->toolnodes) {
+    auto placesOf = [&](bool wanted(int rank)) {
+        for (size_t i = 0; i < reach->taps.size(); ++i)
+            if (wanted(reach->ranks[i])) out.push_back(SolverMove::tap(reach->taps[i].x, reach->taps[i].y));
+    };
+    placesOf([](int rank) { return rank < 2; });
+    for (const auto& n : scene.toolnodes) {
         const char* name = toolName(n->toolid);
         if (!name || n->count <= 0 || n->toolid == kToolRevive) continue;
-        if (toolCellPoint(*g, *n)) out.push_back(SolverMove::cell(name));
+        if (toolCellPoint(scene, *n)) out.push_back(SolverMove::cell(name));
     }
-    if (g->selectedtool)
+    if (scene.selectedtool)
         for (const auto& e : collisions)
             if (isEnemyType(e->type) && e->dead == 0 && e->isVisible()) {
                 engine::Rect b = e->GetBound();
                 engine::Vec2 w = toWindow({b.origin.x + b.size.width / 2, b.origin.y + b.size.height / 2});
                 out.push_back(SolverMove::tap(w.x, w.y));
             }
-    for (const engine::Vec2& w : reach->taps) out.push_back(SolverMove::tap(w.x, w.y));
+    if (!walking) out.push_back(SolverMove::wait());
+    placesOf([](int rank) { return rank == 2; });
     return out;
 }

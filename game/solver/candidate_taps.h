@@ -5,11 +5,14 @@
 //    follows it, written as a shipped solution writes it (a tap at the
 //    window's centre for the stamina introduction, "tip close", "tip step",
 //    "tip free"); while its button is not there yet, a wait.
-//  - Otherwise: a wait; a tap on each strip cell of a tool the hero has; with
-//    a tool held, a tap on each guard; and a tap on every place the hero's
-//    path can reach, one tap per distinct destination: the places where
-//    something is (pieces, the door, items, keys, plates, beds, trampolines,
-//    boxes, ladders), then the ends of every floor (and a step past them, a
+//  - Otherwise, in the order the search is to try them: a wait while the
+//    hero walks (he goes on as the last tap sent him); a tap on every place
+//    the hero's path can reach where something is, one tap per distinct
+//    destination (the pieces not taken or the open door first, then items,
+//    plates, beds, trampolines, boxes, ladders...); a tap on each strip cell
+//    of a tool the hero has; with a tool held, a tap on each guard; a wait
+//    while he stands still (a guard may pass); then the other reachable
+//    spots of the map: the ends of every floor (and a step past them, a
 //    drop), the floor at every ladder and a spot every few tiles between.
 //
 // The destinations are found with GameScene::findRoad; the hero's path is
@@ -52,11 +55,13 @@ private:
     struct Place {
         engine::Vec2 at; // map point
         bool goal;       // a piece not taken, or the door once all are
+        int rank;        // 0 a goal, 1 something else that is there, 2 a spot of the map
     };
     std::vector<Place> placesToTry();
     std::vector<engine::Vec2> mapPlaces();
     struct Reach {
-        std::vector<engine::Vec2> taps; // window points, one per destination
+        std::vector<engine::Vec2> taps; // window points, one per destination, goals first
+        std::vector<int> ranks;         // each tap's place's rank
         double toGo = kFarAway;
     };
     const Reach& reachable();

@@ -36,6 +36,8 @@ bool isGate(int type) { return type == kOneGate || type == kTwoGate || type == k
 bool isPlate(int type) { return isTreadType(type) || type == kWallTread; }
 
 // Scenery, effects and pictures: nothing the search needs to tell apart.
+// (Keys are left out too: they add to the score but open nothing, and
+// telling plays apart by the keys they took would multiply the states.)
 bool isScenery(int type) {
     return type == kNoKind || type == kLight || type == kBranch || type == kShadow || type == kScarecrowShadow ||
            type == kGrass || type == kTriangleFrame || type == kSmallBirdPrefix;
@@ -80,7 +82,10 @@ std::vector<int> LevelWatch::events(const std::string& overlay) const {
     std::vector<int> out;
     out.reserve(128);
     for (Origin* e : entities()) {
-        if (isScenery(e->type) || e->type == kHero) continue;
+        if (isScenery(e->type) || e->type == kHero || e->type == kKey) continue;
+        // A piece or an item counts while it lies there: once taken, its
+        // flight to the door or the strip changes nothing that matters.
+        if ((isPiece(e->type) || isItemType(e->type)) && (e->state != 0 || e->dead != 0)) continue;
         out.push_back(e->type);
         if (isEnemyType(e->type)) {
             out.push_back(guardMode(*e));
@@ -99,7 +104,6 @@ std::vector<int> LevelWatch::events(const std::string& overlay) const {
         out.push_back(hero->state == Hero::kHidden);
         out.push_back(hero->controlled);
         out.push_back(static_cast<int>(hero->status));
-        out.push_back(hero->levelkeys);
         out.push_back(hero->detectable);
     }
     out.push_back(-2);

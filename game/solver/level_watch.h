@@ -5,7 +5,8 @@
 //    plate changing, a guard starting or stopping a chase, dying or taken
 //    over, an entity going or coming, a tool picked up, held or spent, the
 //    hero hiding or steering, the door opening, an overlay opening. Walking
-//    guards, the clock and the hero's own steps are not in it.
+//    guards, the clock, the hero's own steps and keys (they only add to the
+//    score) are not in it.
 //  - key(): the state as the search tells states apart: the events plus the
 //    hero's place and destination and each guard's rough place and facing.
 //  - progress(): pieces taken, the door open, and mechanisms used up (gates,

@@ -11,7 +11,8 @@ double SolverSearch::now() const {
 }
 
 double SolverSearch::score(const Node& n) const {
-    return n.progress * kProgressWorth - n.taps * kTapCost - static_cast<double>(n.frames) - n.toGo;
+    return n.progress * kProgressWorth - n.taps * kTapCost - static_cast<double>(n.frames) - kToGoWeight * n.toGo -
+           kSiblingCost * static_cast<double>(n.next);
 }
 
 bool SolverSearch::couldBeatBest(const Node& n) const {
@@ -78,36 +79,42 @@ void SolverSearch::recordWin(const Node& parent, const SolverMove& move, uint64_
     best_.frames = total;
 }
 
-void SolverSearch::expand(int id, double deadline) {
-    std::vector<SolverMove> moves = std::move(nodes_[static_cast<size_t>(id)].moves);
-    ++best_.stats.expanded;
-    for (const SolverMove& move : moves) {
-        if (now() >= deadline) return;
-        const Node& from = nodes_[static_cast<size_t>(id)];
-        Node child;
-        child.parent = id;
-        child.move = move;
-        child.taps = from.taps + (move.isTap() ? 1 : 0);
-        if (best_.won && child.taps > static_cast<int>(best_.taps.size())) continue;
+void SolverSearch::playNext(int id) {
+    Node& from = nodes_[static_cast<size_t>(id)];
+    const SolverMove move = from.moves[from.next];
+    // The node waits for its next move, behind its children to come.
+    open_.erase({-score(from), id});
+    ++from.next;
+    if (from.next < from.moves.size()) open_.insert({-score(from), id});
+    else from.open = false;
+
+    Node child;
+    child.parent = id;
+    child.move = move;
+    child.taps = from.taps + (move.isTap() ? 1 : 0);
+    if (!best_.won || child.taps <= static_cast<int>(best_.taps.size())) {
         const int to = static_cast<int>(nodes_.size());
         SolverOutcome out = world_.play(id, move, to);
         ++best_.stats.plays;
         const Node& parent = nodes_[static_cast<size_t>(id)];
+        child.frames = parent.frames + out.frames;
         if (out.end == SolverOutcome::End::Won) {
             recordWin(parent, move, out.frames);
             world_.forget(to);
-            continue;
-        }
-        child.frames = parent.frames + out.frames;
-        if (out.end == SolverOutcome::End::Lost || out.moves.empty() || !couldBeatBest(child)) {
+        } else if (out.end == SolverOutcome::End::Lost || out.moves.empty() || !couldBeatBest(child)) {
             world_.forget(to);
-            continue;
+        } else {
+            child.progress = out.progress;
+            child.toGo = out.toGo >= 0 ? out.toGo : parent.toGo;
+            child.key = std::move(out.key);
+            child.moves = std::move(out.moves);
+            if (!admit(std::move(child))) world_.forget(to);
         }
-        child.progress = out.progress;
-        child.toGo = out.toGo >= 0 ? out.toGo : parent.toGo;
-        child.key = std::move(out.key);
-        child.moves = std::move(out.moves);
-        if (!admit(std::move(child))) world_.forget(to);
+    }
+    Node& after = nodes_[static_cast<size_t>(id)];
+    if (!after.open) {
+        after.moves.clear();
+        world_.forget(id);
     }
 }
 
@@ -136,11 +143,12 @@ SearchResult SolverSearch::run() {
         }
         const int id = open_.begin()->second;
         Node& n = nodes_[static_cast<size_t>(id)];
-        open_.erase(open_.begin());
-        n.open = false;
-        if (couldBeatBest(n)) expand(id, deadline);
-        nodes_[static_cast<size_t>(id)].moves.clear();
-        world_.forget(id);
+        if (!couldBeatBest(n)) {
+            close(id);
+            continue;
+        }
+        if (n.next == 0) ++best_.stats.expanded;
+        playNext(id);
     }
     best_.stats.exhausted = open_.empty();
     for (const auto& entry : open_) world_.forget(entry.second);

@@ -2,8 +2,9 @@
 // SolverWorld.
 //
 // Every state the world reports is a node: the moves that led to it (taps
-// and waits), the frames they took and the taps among them. Nodes are
-// expanded best first by a score that rewards the world's progress and
+// and waits), the frames they took and the taps among them. A node's moves
+// are played one at a time (in the world's order), nodes taken best first by
+// a score that rewards the world's progress and
 // charges taps, frames and the frames the world guesses are still to go to
 // its next step (kProgressWorth, kTapCost below), so a search heads for the
 // pieces and the door but still tries a wait or a detour when the direct way
@@ -69,6 +70,13 @@ public:
     // of walking, and a tap costs as much as two seconds.
     static constexpr double kProgressWorth = 600;
     static constexpr double kTapCost = 120;
+    // The world's guess of the frames still to go counts more than frames
+    // played: the search leans toward the next piece rather than widening.
+    static constexpr double kToGoWeight = 2;
+    // A state's moves are played one at a time, best first as the world
+    // lists them; each one played puts the state's next one this far back,
+    // so the search follows a promising child before it widens.
+    static constexpr double kSiblingCost = 20;
 
     SolverSearch(SolverWorld& world, SearchLimits limits);
     SearchResult run();
@@ -83,7 +91,8 @@ private:
         double toGo = 0;
         std::string key;
         std::vector<SolverMove> moves;
-        bool open = false; // waiting to be expanded
+        size_t next = 0;   // the next move to play from it
+        bool open = false; // it has moves still to play
     };
 
     double now() const;
@@ -92,7 +101,8 @@ private:
     bool admit(Node node);
     void close(int id);
     bool couldBeatBest(const Node& n) const;
-    void expand(int id, double deadline);
+    // Plays the next move of open node `id`.
+    void playNext(int id);
     void recordWin(const Node& parent, const SolverMove& move, uint64_t frames);
 
     SolverWorld& world_;

@@ -182,5 +182,7 @@ TEST(SolverSearch, WithoutImproveTheFirstWinEndsTheSearch) {
     SearchResult r = SolverSearch(world, limits).run();
     ASSERT_TRUE(r.won);
     EXPECT_EQ(r.taps.size(), 3u);
-    EXPECT_EQ(world.plays, 4);
+    // The promising child is followed before the start's second move: the
+    // way through A is played to its win, and b never is.
+    EXPECT_EQ(world.plays, 3);
 }
