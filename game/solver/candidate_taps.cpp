@@ -141,10 +141,14 @@ std::vector<CandidateTaps::Place> CandidateTaps::placesToTry() {
         const float cx = b.origin.x + b.size.width / 2;
         const int rank = goal ? 0 : 1;
         places.push_back({{cx, b.origin.y + 2}, goal, rank});
-        // The path finder refuses a tap on the door's own tiles: the spots
-        // beside its middle too, so that one of them ends a path on it.
+        // Its ends too: a wall or a barrier beside it may keep the hero from
+        // its middle, and the path finder refuses a tap on the door's own
+        // tiles.
+        const float reach = std::min(b.size.width / 2 - 4, 36.0f);
+        for (float dx : {-reach, reach})
+            if (reach > 4) places.push_back({{cx + dx, b.origin.y + 2}, goal, rank});
         if (e->type == kInnerDoor)
-            for (float dx : {-36.0f, -18.0f, 18.0f, 36.0f}) places.push_back({{cx + dx, b.origin.y + 2}, goal, rank});
+            for (float dx : {-18.0f, 18.0f}) places.push_back({{cx + dx, b.origin.y + 2}, goal, rank});
     }
     for (const auto& e : objects)
         if (e->type == kGrowingLadder && worthWalkingTo(*e)) {
