@@ -1,6 +1,8 @@
 #include "engine/actions/action.h"
+#include "engine/core/state_archive.h"
 
 #include "engine/core/log.h"
+#include "engine/scene/node.h"
 
 namespace engine {
 
@@ -47,6 +49,23 @@ void InstantAction::startWithTarget(Node* target) {
 void InstantAction::step(float) {
     done_ = true;
     update(1);
+}
+
+void Action::visitState(StateArchive& a) {
+    Ref::visitState(a);
+    a.field("target", target_);
+    a.field("duration", duration_);
+    a.field("tag", tag_);
+}
+
+void TimedAction::visitState(StateArchive& a) {
+    Action::visitState(a);
+    a.field("elapsed", elapsed_);
+}
+
+void InstantAction::visitState(StateArchive& a) {
+    Action::visitState(a);
+    a.field("done", done_);
 }
 
 } // namespace engine

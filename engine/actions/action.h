@@ -17,6 +17,7 @@ class Node;
 
 class Action : public Ref {
 public:
+    void visitState(StateArchive& a) override;
     ~Action() override = default;
 
     // Called by the action manager; overrides must call the base version.
@@ -60,6 +61,7 @@ private:
 // An action spread over its duration.
 class TimedAction : public Action {
 public:
+    void visitState(StateArchive& a) override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override;
@@ -75,6 +77,7 @@ private:
 // An action that happens at once, on its first step.
 class InstantAction : public Action {
 public:
+    void visitState(StateArchive& a) override;
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return done_; }

@@ -1,4 +1,5 @@
 #include "engine/actions/action_manager.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 
@@ -187,6 +188,28 @@ void ActionManager::clear() {
     index_.clear();
     dirty_ = true;
     if (!updating_) compact();
+}
+
+void ActionManager::Entry::visitState(StateArchive& a) {
+    a.field("target", target);
+    a.field("actions", actions);
+    a.field("paused", paused);
+    a.field("dead", dead);
+}
+
+void ActionManager::visitState(StateArchive& a) {
+    // Entries of deleted targets keep a dangling target until the next
+    // update compacts them; compacting first (what that update would do
+    // before anything else) keeps them out of the record.
+    if (a.saving() && dirty_ && !updating_) compact();
+    a.field("entries", entries_);
+    a.field("updating", updating_);
+    a.field("dirty", dirty_);
+    if (a.loading()) {
+        index_.clear();
+        for (auto& e : entries_)
+            if (!e->dead) index_[e->target] = e.get();
+    }
 }
 
 } // namespace engine

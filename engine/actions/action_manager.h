@@ -51,12 +51,17 @@ public:
     // Stops everything.
     void clear();
 
+    // Entries with their actions, for snapshots of a running game; the target
+    // index is rebuilt on load.
+    void visitState(StateArchive& a);
+
 private:
     struct Entry {
         Node* target;
         std::vector<RefPtr<Action>> actions; // null slots are removed ones
         bool paused = false;
         bool dead = false;
+        void visitState(StateArchive& a);
     };
     Entry* find(const Node* target) const;
     void removeSlot(Entry& e, size_t i);

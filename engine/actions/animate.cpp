@@ -1,4 +1,5 @@
 #include "engine/actions/animate.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -73,6 +74,13 @@ RefPtr<Action> Animate::reverse() const {
         a->addFrame(animation_->frames()[k], animation_->delayUnits(k));
     a->setRestoreOriginalFrame(animation_->restoreOriginalFrame());
     return make<Animate>(a);
+}
+
+void Animate::visitState(StateArchive& a) {
+    TimedAction::visitState(a);
+    a.field("animation", animation_);
+    a.field("original", original_);
+    a.field("shown", shown_);
 }
 
 } // namespace engine

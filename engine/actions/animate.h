@@ -12,6 +12,7 @@ namespace engine {
 
 class Animate : public TimedAction {
 public:
+    void visitState(StateArchive& a) override;
     // Null animation: a log line and null.
     static RefPtr<Animate> create(Animation* animation);
     void startWithTarget(Node* target) override;

@@ -1,4 +1,5 @@
 #include "engine/actions/composite_actions.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -265,6 +266,32 @@ RefPtr<Action> RepeatForever::reverse() const {
     RefPtr<Action> r = inner_ ? inner_->reverse() : nullptr;
     if (!r) return nullptr;
     return make<RepeatForever>(std::move(r));
+}
+
+void Sequence::visitState(StateArchive& a) {
+    TimedAction::visitState(a);
+    a.field("actions", actions_);
+    a.field("ends", ends_);
+    a.field("current", current_);
+    a.field("currentStarted", currentStarted_);
+}
+
+void Spawn::visitState(StateArchive& a) {
+    TimedAction::visitState(a);
+    a.field("actions", actions_);
+    a.field("finished", finished_);
+}
+
+void Repeat::visitState(StateArchive& a) {
+    TimedAction::visitState(a);
+    a.field("inner", inner_);
+    a.field("times", times_);
+    a.field("done", done_);
+}
+
+void RepeatForever::visitState(StateArchive& a) {
+    Action::visitState(a);
+    a.field("inner", inner_);
 }
 
 } // namespace engine

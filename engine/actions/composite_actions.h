@@ -15,6 +15,7 @@ namespace engine {
 // callback removing its own node) stops there.
 class Sequence : public TimedAction {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<Sequence> create(std::initializer_list<RefPtr<Action>> actions);
     static RefPtr<Sequence> create(const std::vector<RefPtr<Action>>& actions);
     void startWithTarget(Node* target) override;
@@ -36,6 +37,7 @@ private:
 // All at once; its duration is the longest part's.
 class Spawn : public TimedAction {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<Spawn> create(std::initializer_list<RefPtr<Action>> actions);
     static RefPtr<Spawn> create(const std::vector<RefPtr<Action>>& actions);
     void startWithTarget(Node* target) override;
@@ -54,6 +56,7 @@ private:
 // The inner action `times` times in a row (times < 1 gives a log line and 1).
 class Repeat : public TimedAction {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<Repeat> create(RefPtr<Action> action, int times);
     void startWithTarget(Node* target) override;
     void stop() override;
@@ -75,6 +78,7 @@ private:
 // at the end of a round carries into the next one.
 class RepeatForever : public Action {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<RepeatForever> create(RefPtr<Action> action);
     void startWithTarget(Node* target) override;
     void stop() override;

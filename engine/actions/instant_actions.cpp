@@ -1,4 +1,5 @@
 #include "engine/actions/instant_actions.h"
+#include "engine/core/state_archive.h"
 
 #include "engine/scene/node.h"
 
@@ -24,5 +25,16 @@ void CallWithCode::update(float) {
 
 RefPtr<Action> CallWithCode::clone() const { return make<CallWithCode>(fn_, code_); }
 RefPtr<Action> CallWithCode::reverse() const { return clone(); }
+
+void CallAction::visitState(StateArchive& a) {
+    InstantAction::visitState(a);
+    a.field("fn", fn_);
+}
+
+void CallWithCode::visitState(StateArchive& a) {
+    InstantAction::visitState(a);
+    a.field("fn", fn_);
+    a.field("code", code_);
+}
 
 } // namespace engine

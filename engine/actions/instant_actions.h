@@ -9,6 +9,7 @@ namespace engine {
 
 class CallAction : public InstantAction {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<CallAction> create(std::function<void()> fn);
     void update(float t) override;
     RefPtr<Action> clone() const override;
@@ -24,6 +25,7 @@ private:
 // alive during the call even if the callback removes it.
 class CallWithCode : public InstantAction {
 public:
+    void visitState(StateArchive& a) override;
     using Fn = std::function<void(Node*, int)>;
     static RefPtr<CallWithCode> create(Fn fn, int code = 0);
     void update(float t) override;

@@ -1,4 +1,5 @@
 #include "engine/actions/interval_actions.h"
+#include "engine/core/state_archive.h"
 
 #include <cmath>
 
@@ -192,5 +193,56 @@ RefPtr<Action> FadeOut::reverse() const { return make<FadeIn>(duration()); }
 RefPtr<Delay> Delay::create(float duration) { return make<Delay>(duration); }
 RefPtr<Action> Delay::clone() const { return make<Delay>(duration()); }
 RefPtr<Action> Delay::reverse() const { return clone(); }
+
+void MoveBy::visitState(StateArchive& a) {
+    TimedAction::visitState(a);
+    a.field("delta", delta_);
+    a.field("start", start_);
+}
+
+void MoveTo::visitState(StateArchive& a) {
+    MoveBy::visitState(a);
+    a.field("end", end_);
+}
+
+void JumpBy::visitState(StateArchive& a) {
+    TimedAction::visitState(a);
+    a.field("delta", delta_);
+    a.field("start", start_);
+    a.field("height", height_);
+    a.field("jumps", jumps_);
+}
+
+void JumpTo::visitState(StateArchive& a) {
+    JumpBy::visitState(a);
+    a.field("end", end_);
+}
+
+void ScaleBy::visitState(StateArchive& a) {
+    TimedAction::visitState(a);
+    a.field("byX", byX_);
+    a.field("byY", byY_);
+    a.field("startX", startX_);
+    a.field("startY", startY_);
+    a.field("endX", endX_);
+    a.field("endY", endY_);
+}
+
+void RotateBy::visitState(StateArchive& a) {
+    TimedAction::visitState(a);
+    a.field("by", by_);
+    a.field("start", start_);
+}
+
+void RotateTo::visitState(StateArchive& a) {
+    RotateBy::visitState(a);
+    a.field("to", to_);
+}
+
+void FadeTo::visitState(StateArchive& a) {
+    TimedAction::visitState(a);
+    a.field("from", from_);
+    a.field("to", to_);
+}
 
 } // namespace engine

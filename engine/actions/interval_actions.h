@@ -10,6 +10,7 @@ namespace engine {
 
 class MoveBy : public TimedAction {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<MoveBy> create(float duration, Vec2 delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -23,6 +24,7 @@ protected:
 
 class MoveTo : public MoveBy {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<MoveTo> create(float duration, Vec2 position);
     void startWithTarget(Node* target) override;
     RefPtr<Action> clone() const override;
@@ -36,6 +38,7 @@ private:
 // A parabolic hop: `jumps` arcs of `height` while moving by delta.
 class JumpBy : public TimedAction {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<JumpBy> create(float duration, Vec2 delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -51,6 +54,7 @@ protected:
 
 class JumpTo : public JumpBy {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<JumpTo> create(float duration, Vec2 position, float height, int jumps);
     void startWithTarget(Node* target) override;
     RefPtr<Action> clone() const override;
@@ -65,6 +69,7 @@ private:
 // Multiplies the scale at start by (sx, sy).
 class ScaleBy : public TimedAction {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<ScaleBy> create(float duration, float s) { return create(duration, s, s); }
     static RefPtr<ScaleBy> create(float duration, float sx, float sy);
     void startWithTarget(Node* target) override;
@@ -90,6 +95,7 @@ public:
 
 class RotateBy : public TimedAction {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<RotateBy> create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -104,6 +110,7 @@ protected:
 // Turns the shorter way round to the angle (its value modulo 360).
 class RotateTo : public RotateBy {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<RotateTo> create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     RefPtr<Action> clone() const override;
@@ -117,6 +124,7 @@ private:
 // From the opacity at start to `opacity` (0..255).
 class FadeTo : public TimedAction {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<FadeTo> create(float duration, int opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;

@@ -1,4 +1,5 @@
 #include "engine/actions/scheduler.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,16 +116,18 @@ size_t Scheduler::timerCount() const {
 // ---- pause ----------------------------------------------------------------
 
 void Scheduler::pauseTarget(Node* target) {
-    if (target) paused_.insert(target);
+    if (target && !isPaused(target)) paused_.push_back(target);
 }
 
-void Scheduler::resumeTarget(Node* target) { paused_.erase(target); }
+void Scheduler::resumeTarget(Node* target) { std::erase(paused_, target); }
 
-bool Scheduler::isPaused(const Node* target) const { return paused_.count(target) != 0; }
+bool Scheduler::isPaused(const Node* target) const {
+    return std::find(paused_.begin(), paused_.end(), target) != paused_.end();
+}
 
 void Scheduler::forget(Node* target) {
     unscheduleAll(target);
-    paused_.erase(target);
+    std::erase(paused_, target);
 }
 
 // ---- the frame ------------------------------------------------------------
@@ -133,7 +136,7 @@ void Scheduler::forget(Node* target) {
 void Scheduler::update(double dt) {
     if (dirty_) compact();
     updating_ = true;
-    auto pausedNow = [this](Node* n) { return n && !paused_.empty() && paused_.count(n); };
+    auto pausedNow = [this](Node* n) { return n && !paused_.empty() && isPaused(n); };
 
     for (size_t i = 0; i < updates_.size(); ++i) {
         Update u = updates_[i];
@@ -189,6 +192,38 @@ void Scheduler::clear() {
     paused_.clear();
     dirty_ = true;
     if (!updating_) compact();
+}
+
+void Scheduler::Timer::visitState(StateArchive& a) {
+    Ref::visitState(a);
+    a.field("target", target);
+    a.field("key", key);
+    a.field("fn", fn);
+    a.field("interval", interval);
+    a.field("delay", delay);
+    a.field("elapsed", elapsed);
+    a.field("times", times);
+    a.field("fired", fired);
+    a.field("waitingDelay", waitingDelay);
+    a.field("removed", removed);
+}
+
+void Scheduler::Update::visitState(StateArchive& a) {
+    a.field("target", target);
+    a.field("priority", priority);
+    a.field("removed", removed);
+}
+
+void Scheduler::visitState(StateArchive& a) {
+    // Removed entries may name deleted targets; the next update would erase
+    // them before anything else, so they are erased before recording.
+    if (a.saving() && dirty_ && !updating_) compact();
+    a.field("updates", updates_);
+    a.field("pendingUpdates", pendingUpdates_);
+    a.field("timers", timers_);
+    a.field("paused", paused_);
+    a.field("updating", updating_);
+    a.field("dirty", dirty_);
 }
 
 } // namespace engine

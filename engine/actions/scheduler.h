@@ -13,7 +13,6 @@
 
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -59,6 +58,9 @@ public:
     void update(double dt);
     void clear();
 
+    // Updates, timers and paused targets, for snapshots of a running game.
+    void visitState(StateArchive& a);
+
 private:
     struct Timer : Ref {
         Node* target = nullptr;
@@ -68,18 +70,20 @@ private:
         unsigned times = 0, fired = 0;
         bool waitingDelay = false;
         bool removed = false;
+        void visitState(StateArchive& a) override;
     };
     struct Update {
         Node* target;
         int priority;
         bool removed;
+        void visitState(StateArchive& a);
     };
     void compact();
 
     std::vector<Update> updates_;        // sorted by priority, stable
     std::vector<Update> pendingUpdates_; // scheduled during update()
     std::vector<RefPtr<Timer>> timers_;
-    std::unordered_set<const Node*> paused_;
+    std::vector<const Node*> paused_; // in pausing order
     bool updating_ = false;
     bool dirty_ = false;
 };

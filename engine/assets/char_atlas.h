@@ -10,6 +10,7 @@
 #include "engine/assets/texture.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
+#include "engine/core/state_archive.h"
 
 namespace engine {
 
@@ -30,6 +31,14 @@ public:
     // The cell of a character (origin top-left in the picture), nullopt
     // when the picture has no cell for it.
     std::optional<Rect> cellFor(uint32_t ch) const;
+
+    void visitState(StateArchive& a) {
+        a.field("texture", texture_);
+        a.field("cell", cell_);
+        a.field("first", first_);
+        a.field("columns", columns_);
+        a.field("rows", rows_);
+    }
 
 private:
     RefPtr<Texture> texture_;

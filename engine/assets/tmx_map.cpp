@@ -1,4 +1,5 @@
 #include "engine/assets/tmx_map.h"
+#include "engine/core/state_archive.h"
 
 #include <cmath>
 
@@ -226,6 +227,32 @@ const TMXProperties* TMXMap::tileProperties(uint32_t gid) const {
     if (!found || gid == 0) return nullptr;
     const TMXTileInfo* t = found->tile(gid - found->firstGid);
     return t ? &t->properties : nullptr;
+}
+
+// The tiles and what draws them change in play; the tilesets, properties and
+// object groups are the map file's data and stay as loaded.
+void TMXLayer::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.group("info", [&] {
+        a.field("name", info_.name);
+        a.field("width", info_.width);
+        a.field("height", info_.height);
+        a.field("opacity", info_.opacity);
+        a.field("visible", info_.visible);
+        a.field("offset", info_.offset);
+        a.field("tiles", info_.tiles);
+    });
+    a.field("mapTileSize", mapTileSize_);
+    a.field("texture", texture_);
+    a.field("quads", quads_);
+    a.field("dirty", dirty_);
+}
+
+void TMXMap::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("width", width_);
+    a.field("height", height_);
+    a.field("tileSize", tileSize_);
 }
 
 } // namespace engine

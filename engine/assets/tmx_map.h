@@ -30,6 +30,7 @@ struct TMXTilesetTextures {
 
 class TMXLayer : public Node {
 public:
+    void visitState(StateArchive& a) override;
     TMXLayer(TMXTileLayerInfo info, std::shared_ptr<const TMXTilesetTextures> tilesets, Size mapTileSize);
     const char* kind() const override { return "TMXLayer"; }
     std::string describe() const override;
@@ -76,6 +77,7 @@ private:
 
 class TMXMap : public Node {
 public:
+    void visitState(StateArchive& a) override;
     // Loads a map asset; null and one log line when it cannot be read or is
     // not supported. A missing tileset picture gives a log line and a map
     // whose tiles of that tileset draw nothing.

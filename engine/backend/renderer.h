@@ -48,6 +48,21 @@ struct QuadCommand {
     BlendMode blend = BlendMode::Normal;
 };
 
+// A render command: the texture is kept as its address (textures stay loaded).
+inline void visitPlainState(StateArchive& a, QuadCommand& q) {
+    const void* texture = q.texture;
+    a.field("texture", texture);
+    q.texture = static_cast<const Texture*>(texture);
+    a.field("source", q.source);
+    a.field("sourceRotated", q.sourceRotated);
+    a.field("dest", q.dest);
+    a.field("flipX", q.flipX);
+    a.field("flipY", q.flipY);
+    a.field("transform", q.transform);
+    a.field("color", q.color);
+    a.field("blend", q.blend);
+}
+
 // A simple convex polygon in node space (fan from the first point), filled
 // and/or outlined. Used for colour layers and draw nodes.
 struct PolygonCommand {

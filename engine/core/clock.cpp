@@ -1,4 +1,5 @@
 #include "engine/core/clock.h"
+#include "engine/core/state_archive.h"
 
 #include <sys/time.h>
 
@@ -64,6 +65,12 @@ Clock& clock() { return *current(); }
 
 void setClock(std::shared_ptr<Clock> c) {
     current() = c ? std::move(c) : std::make_shared<SystemClock>();
+}
+
+void VirtualClock::visitState(StateArchive& a) {
+    a.field("now_us", now_us_);
+    a.field("utcOffset", utcOffset_);
+    a.field("machineZone", machineZone_);
 }
 
 } // namespace engine

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class StateArchive;
+
 struct TimeOfDay {
     int64_t seconds = 0;      // since the epoch
     int32_t microseconds = 0; // 0..999999
@@ -25,6 +27,9 @@ public:
     virtual LocalDateTime localNow() const = 0;
     // Called by the frame loop once per frame with the frame interval.
     virtual void advanceFrame(double /*seconds*/) {}
+    // The clock's state, for snapshots of a running game (a system clock has
+    // none: it cannot be put back).
+    virtual void visitState(StateArchive& a) {}
 
     // The wrapping 32-bit millisecond counter: seconds * 1000 + us / 1000 in
     // 32-bit arithmetic. Only differences of two readings mean anything.
@@ -46,6 +51,7 @@ public:
     LocalDateTime localNow() const override;
     void advanceFrame(double seconds) override { advance(seconds); }
     void advance(double seconds);
+    void visitState(StateArchive& a) override;
     void set(TimeOfDay t) { now_us_ = t.seconds * 1000000 + t.microseconds; }
     // Local date and time in the machine's time zone (its rules for the
     // clock's instant, summer time included) instead of the fixed offset.

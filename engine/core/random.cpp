@@ -1,4 +1,5 @@
 #include "engine/core/random.h"
+#include "engine/core/state_archive.h"
 
 namespace engine {
 
@@ -36,5 +37,7 @@ Random& random() { return *current(); }
 void setRandom(std::shared_ptr<Random> r) {
     current() = r ? std::move(r) : std::make_shared<Rand48>(0);
 }
+
+void Rand48::visitState(StateArchive& a) { a.field("state", state_); }
 
 } // namespace engine

@@ -8,12 +8,16 @@
 
 namespace engine {
 
+class StateArchive;
+
 class Random {
 public:
     virtual ~Random() = default;
     virtual void seed(long value) = 0;  // as srand48
     virtual long next() = 0;            // as lrand48: 0 .. 2^31-1
     virtual double nextDouble() = 0;    // as drand48: [0, 1)
+    // The generator's state, for snapshots of a running game.
+    virtual void visitState(StateArchive& a) {}
 };
 
 class Rand48 : public Random {
@@ -22,6 +26,7 @@ public:
     void seed(long value) override;
     long next() override;
     double nextDouble() override;
+    void visitState(StateArchive& a) override;
 
 private:
     uint64_t state_ = 0;

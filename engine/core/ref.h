@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class StateArchive;
+
 class Ref {
 public:
     Ref() = default;
@@ -22,6 +24,11 @@ public:
         if (--count_ == 0) delete this;
     }
     int32_t refCount() const { return count_; }
+
+    // Lists the object's play-time state for snapshots: an override calls its
+    // base class's visitState, then a.field("name", member) for every data
+    // member it declares, unconditionally, in declaration order.
+    virtual void visitState(StateArchive& a) { (void)a; }
 
 private:
     int32_t count_ = 0;

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class StateArchive;
+
 template <class T>
 class RefArray {
 public:
@@ -64,6 +66,7 @@ public:
     static constexpr size_t npos = static_cast<size_t>(-1);
 
 private:
+    friend class StateArchive;
     std::vector<RefPtr<T>> items_;
 };
 

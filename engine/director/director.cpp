@@ -1,4 +1,5 @@
 #include "engine/director/director.h"
+#include "engine/core/state_archive.h"
 
 #include "engine/backend/headless/headless_renderer.h"
 #include "engine/core/clock.h"
@@ -147,6 +148,21 @@ void Director::reset() {
     clear_ = {0, 0, 0, 255};
     frames_ = 0;
     animating_ = true;
+}
+
+void Director::visitState(StateArchive& a) {
+    a.field("running", running_);
+    a.field("next", next_);
+    a.field("scheduler", scheduler_);
+    a.field("actions", actions_);
+    a.field("touches", touches_);
+    a.field("keys", keys_);
+    a.field("input", input_);
+    a.field("interval", interval_);
+    a.field("window", window_);
+    a.field("clear", clear_);
+    a.field("frames", frames_);
+    a.field("animating", animating_);
 }
 
 } // namespace engine

@@ -29,6 +29,8 @@
 
 namespace engine {
 
+class StateArchive;
+
 class Director {
 public:
     Director();
@@ -79,6 +81,10 @@ public:
     // every action, timer, handler and queued input is dropped, settings return
     // to their defaults. For tests.
     void reset();
+
+    // Frame counters, scenes, schedules, actions and input, for snapshots of
+    // a running game (not the renderer).
+    void visitState(StateArchive& a);
 
 private:
     void applyNextScene();

@@ -1,4 +1,5 @@
 #include "engine/director/input_queue.h"
+#include "engine/core/state_archive.h"
 
 #include "engine/director/key_dispatcher.h"
 #include "engine/director/touch_dispatcher.h"
@@ -36,6 +37,17 @@ size_t InputQueue::deliver(TouchDispatcher& touches, KeyDispatcher& keys) {
 void InputQueue::clear() {
     std::lock_guard<std::mutex> lock(mutex_);
     events_.clear();
+}
+
+void InputQueue::Event::visitState(StateArchive& a) {
+    a.field("kind", kind);
+    a.field("id", id);
+    a.field("at", at);
+}
+
+void InputQueue::visitState(StateArchive& a) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    a.field("events", events_);
 }
 
 } // namespace engine

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class StateArchive;
+
 class TouchDispatcher;
 class KeyDispatcher;
 
@@ -31,6 +33,7 @@ public:
     // Delivers and forgets the queued events; returns how many. Main thread.
     size_t deliver(TouchDispatcher& touches, KeyDispatcher& keys);
     void clear();
+    void visitState(StateArchive& a);
 
 private:
     enum class Kind { Began, Moved, Ended, Cancelled, Back };
@@ -38,6 +41,7 @@ private:
         Kind kind;
         int id;
         Vec2 at;
+        void visitState(StateArchive& a);
     };
     void push(Event e);
 

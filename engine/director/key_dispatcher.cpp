@@ -1,4 +1,5 @@
 #include "engine/director/key_dispatcher.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 
@@ -47,5 +48,12 @@ void KeyDispatcher::clear() {
     for (auto& s : slots_) s->removed = true;
     slots_.clear();
 }
+
+void KeyDispatcher::Slot::visitState(StateArchive& a) {
+    a.field("handler", handler);
+    a.field("removed", removed);
+}
+
+void KeyDispatcher::visitState(StateArchive& a) { a.field("slots", slots_); }
 
 } // namespace engine

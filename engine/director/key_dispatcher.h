@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class StateArchive;
+
 // Removes itself from the director's dispatcher when destroyed.
 class KeyHandler {
 public:
@@ -23,11 +25,13 @@ public:
     size_t handlerCount() const;
     void backKey();
     void clear();
+    void visitState(StateArchive& a);
 
 private:
     struct Slot {
         KeyHandler* handler = nullptr;
         bool removed = false;
+        void visitState(StateArchive& a);
     };
     std::vector<std::shared_ptr<Slot>> slots_;
 };

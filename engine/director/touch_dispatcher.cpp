@@ -1,4 +1,5 @@
 #include "engine/director/touch_dispatcher.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 
@@ -124,6 +125,73 @@ void TouchDispatcher::clear() {
     slots_.clear();
     live_.clear();
     enabled_ = true;
+}
+
+void TouchDispatcher::Slot::visitState(StateArchive& a) {
+    a.field("handler", handler);
+    a.field("priority", priority);
+    a.field("swallows", swallows);
+    a.field("removed", removed);
+    a.field("order", order);
+}
+
+void TouchDispatcher::visitState(StateArchive& a) {
+    a.field("slots", slots_);
+    // Live touches: each claimer as its index in slots_, or -1 with a copy
+    // for one that has left the list.
+    struct Claim {
+        int32_t index = -1;
+        Slot copy;
+        void visitState(StateArchive& a) {
+            a.field("index", index);
+            a.field("copy", copy);
+        }
+    };
+    struct LiveState {
+        Touch touch;
+        std::vector<Claim> claims;
+        void visitState(StateArchive& a) {
+            a.field("id", touch.id);
+            a.field("location", touch.location);
+            a.field("previousLocation", touch.previousLocation);
+            a.field("startLocation", touch.startLocation);
+            a.field("claims", claims);
+        }
+    };
+    std::map<int, LiveState> live;
+    if (a.saving()) {
+        for (auto& [id, l] : live_) {
+            LiveState& s = live[id];
+            s.touch = l.touch;
+            for (auto& c : l.claimers) {
+                Claim claim;
+                auto it = std::find(slots_.begin(), slots_.end(), c);
+                if (it != slots_.end()) claim.index = static_cast<int32_t>(it - slots_.begin());
+                else if (c) {
+                    claim.copy = *c;
+                    // A removed handler is never called again and may be gone.
+                    if (claim.copy.removed) claim.copy.handler = nullptr;
+                }
+                s.claims.push_back(claim);
+            }
+        }
+    }
+    a.field("live", live);
+    a.field("nextOrder", nextOrder_);
+    a.field("enabled", enabled_);
+    if (a.loading()) {
+        live_.clear();
+        for (auto& [id, s] : live) {
+            Live& l = live_[id];
+            l.touch = s.touch;
+            for (auto& c : s.claims) {
+                if (c.index >= 0 && static_cast<size_t>(c.index) < slots_.size())
+                    l.claimers.push_back(slots_[static_cast<size_t>(c.index)]);
+                else
+                    l.claimers.push_back(std::make_shared<Slot>(c.copy));
+            }
+        }
+    }
 }
 
 } // namespace engine

@@ -19,6 +19,8 @@
 
 namespace engine {
 
+class StateArchive;
+
 // Locations are in window points, origin at the window's bottom-left, y up.
 struct Touch {
     int id = 0;
@@ -66,6 +68,9 @@ public:
     void cancelAll();
 
     void clear();
+    // Handlers and live touches for snapshots; the slots a live touch is
+    // claimed by are recorded by their place in the handler list.
+    void visitState(StateArchive& a);
 
 private:
     struct Slot {
@@ -74,6 +79,7 @@ private:
         bool swallows = true;
         bool removed = false;
         uint64_t order = 0; // larger = added later
+        void visitState(StateArchive& a);
     };
     struct Live {
         Touch touch;

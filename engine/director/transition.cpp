@@ -1,4 +1,5 @@
 #include "engine/director/transition.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,6 +100,20 @@ void FadeTransition::drawTransition(Renderer& r, const AffineTransform& world, f
     c.transform = world;
     c.fill = Color4(color_, static_cast<uint8_t>(std::lround(std::clamp(cover * alpha, 0.0f, 1.0f) * 255.0f)));
     if (c.fill.a > 0) r.drawPolygon(c);
+}
+
+void Transition::visitState(StateArchive& a) {
+    Scene::visitState(a);
+    a.field("in", in_);
+    a.field("out", out_);
+    a.field("duration", duration_);
+    a.field("elapsed", elapsed_);
+    a.field("finished", finished_);
+}
+
+void FadeTransition::visitState(StateArchive& a) {
+    Transition::visitState(a);
+    a.field("color", color_);
 }
 
 } // namespace engine

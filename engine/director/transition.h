@@ -17,6 +17,7 @@ namespace engine {
 
 class Transition : public Scene {
 public:
+    void visitState(StateArchive& a) override;
     const char* kind() const override { return "Transition"; }
     Scene* inScene() const { return in_.get(); }
     Scene* outScene() const { return out_.get(); }
@@ -53,6 +54,7 @@ private:
 // from it over the second half.
 class FadeTransition : public Transition {
 public:
+    void visitState(StateArchive& a) override;
     // A null scene gives a log line and null.
     static RefPtr<FadeTransition> create(float duration, Scene* scene, Color3 color = Color3::black());
     template <class T>

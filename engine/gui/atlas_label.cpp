@@ -1,4 +1,5 @@
 #include "engine/gui/atlas_label.h"
+#include "engine/core/state_archive.h"
 
 #include "engine/gui/detail/picture.h"
 
@@ -53,6 +54,14 @@ void AtlasLabel::draw(Renderer& r, const AffineTransform& world, float alpha) {
         quads_.push_back(q);
     }
     if (!quads_.empty()) r.drawQuads(quads_.data(), quads_.size());
+}
+
+void AtlasLabel::visitState(StateArchive& a) {
+    Widget::visitState(a);
+    a.field("text", text_);
+    a.field("atlas", atlas_);
+    a.field("cell", cell_);
+    a.field("quads", quads_);
 }
 
 } // namespace engine

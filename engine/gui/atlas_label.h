@@ -15,6 +15,7 @@ namespace engine {
 
 class AtlasLabel : public Widget {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<AtlasLabel> create(const std::string& text, const std::string& picture, float cellWidth,
                                      float cellHeight, char firstChar);
     const char* kind() const override { return "AtlasLabel"; }

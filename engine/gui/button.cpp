@@ -1,4 +1,5 @@
 #include "engine/gui/button.h"
+#include "engine/core/state_archive.h"
 
 namespace engine {
 
@@ -75,6 +76,17 @@ void Button::draw(Renderer& r, const AffineTransform& world, float alpha) {
     t.transform = world;
     t.color = detail::drawColor(titleColor_, alpha);
     r.drawText(t);
+}
+
+void Button::visitState(StateArchive& a) {
+    Widget::visitState(a);
+    a.field("normal", normal_);
+    a.field("pressed", pressed_);
+    a.field("disabled", disabled_);
+    a.field("title", title_);
+    a.field("titleFont", titleFont_);
+    a.field("titleSize", titleSize_);
+    a.field("titleColor", titleColor_);
 }
 
 } // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 
 class Button : public Widget {
 public:
+    void visitState(StateArchive& a) override;
     enum class State { Normal, Pressed, Disabled };
 
     // "" leaves a picture out. Missing pictures give one log line each.

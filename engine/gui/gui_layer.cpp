@@ -1,4 +1,5 @@
 #include "engine/gui/gui_layer.h"
+#include "engine/core/state_archive.h"
 
 #include "engine/core/log.h"
 #include "engine/director/director.h"
@@ -213,6 +214,13 @@ void GuiLayer::onExit() {
         for (auto& c : t.containers) c->handleTouchCancelled(touch);
     }
     Layer::onExit();
+}
+
+void GuiLayer::visitState(StateArchive& a) {
+    Layer::visitState(a);
+    a.field("touches", touches_);
+    // animations_ is the layout's data, read with it and never changed by play.
+    a.field("playing", playing_);
 }
 
 } // namespace engine

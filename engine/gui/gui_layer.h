@@ -22,6 +22,7 @@ namespace engine {
 
 class GuiLayer : public Layer {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<GuiLayer> create();
     // A layer showing the layout; null (and one log line) when the file is
     // missing or malformed.
@@ -77,6 +78,10 @@ private:
     struct Tracked {
         RefPtr<Widget> target;
         std::vector<RefPtr<Widget>> containers; // scroll and page views around it, innermost first
+        void visitState(StateArchive& a) {
+            a.field("target", target);
+            a.field("containers", containers);
+        }
     };
     void wrongKind(const std::string& name, Widget* w) const;
     bool holds(const Node* n) const;

@@ -1,4 +1,5 @@
 #include "engine/gui/image_view.h"
+#include "engine/core/state_archive.h"
 
 namespace engine {
 
@@ -22,6 +23,11 @@ void ImageView::setPicture(const std::string& picture) {
 void ImageView::draw(Renderer& r, const AffineTransform& world, float alpha) {
     Size s = contentSize();
     picture_.draw(r, Rect(0, 0, s.width, s.height), world, detail::drawColor(color(), alpha));
+}
+
+void ImageView::visitState(StateArchive& a) {
+    Widget::visitState(a);
+    a.field("picture", picture_);
 }
 
 } // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 
 class ImageView : public Widget {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<ImageView> create(const std::string& picture = "");
     const char* kind() const override { return "ImageView"; }
     std::string describe() const override;

@@ -1,4 +1,5 @@
 #include "engine/gui/loading_bar.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +34,13 @@ void LoadingBar::draw(Renderer& r, const AffineTransform& world, float alpha) {
     float f = percent_ / 100.0f;
     float from = direction_ == Direction::LeftToRight ? 0 : 1 - f;
     picture_.draw(r, Rect(0, 0, s.width, s.height), world, detail::drawColor(color(), alpha), from, from + f);
+}
+
+void LoadingBar::visitState(StateArchive& a) {
+    Widget::visitState(a);
+    a.field("picture", picture_);
+    a.field("percent", percent_);
+    a.field("direction", direction_);
 }
 
 } // namespace engine

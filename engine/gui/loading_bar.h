@@ -12,6 +12,7 @@ namespace engine {
 
 class LoadingBar : public Widget {
 public:
+    void visitState(StateArchive& a) override;
     enum class Direction { LeftToRight, RightToLeft };
 
     static RefPtr<LoadingBar> create(const std::string& picture = "", float percent = 100);

@@ -1,4 +1,5 @@
 #include "engine/gui/page_view.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -199,6 +200,22 @@ void PageView::visit(Renderer& r, const AffineTransform& parentWorld, float pare
     detail::beginBoxClip(r, parentWorld * nodeToParentTransform(), contentSize());
     Widget::visit(r, parentWorld, parentAlpha);
     r.endClip();
+}
+
+void PageView::visitState(StateArchive& a) {
+    Widget::visitState(a);
+    a.field("inner", inner_);
+    a.field("pages", pages_);
+    a.field("current", current_);
+    a.field("target", target_);
+    a.field("touchId", touchId_);
+    a.field("dragging", dragging_);
+    a.field("start", start_);
+    a.field("last", last_);
+    a.field("tween", tween_);
+    a.field("turned", turned_);
+    a.field("background", background_);
+    a.field("fill", fill_);
 }
 
 } // namespace engine

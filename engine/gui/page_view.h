@@ -21,6 +21,7 @@ namespace engine {
 
 class PageView : public Widget {
 public:
+    void visitState(StateArchive& a) override;
     using TurnListener = std::function<void(PageView* sender, size_t page)>;
 
     static RefPtr<PageView> create(Size viewSize = {});

@@ -1,4 +1,5 @@
 #include "engine/gui/panel.h"
+#include "engine/core/state_archive.h"
 
 namespace engine {
 
@@ -38,6 +39,12 @@ void drawBackground(Renderer& r, const AffineTransform& world, Size box, Color3 
         r.drawPolygon(p);
     }
     picture.draw(r, Rect(0, 0, box.width, box.height), world, detail::drawColor(tint, alpha));
+}
+
+void Panel::visitState(StateArchive& a) {
+    Widget::visitState(a);
+    a.field("picture", picture_);
+    a.field("fill", fill_);
 }
 
 } // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 
 class Panel : public Widget {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<Panel> create(Size size = {});
     Panel();
     const char* kind() const override { return "Panel"; }

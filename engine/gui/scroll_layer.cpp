@@ -1,4 +1,5 @@
 #include "engine/gui/scroll_layer.h"
+#include "engine/core/state_archive.h"
 
 #include <cmath>
 #include <cstdio>
@@ -241,6 +242,23 @@ void ScrollLayer::visit(Renderer& r, const AffineTransform& parentWorld, float p
     detail::beginBoxClip(r, parentWorld * nodeToParentTransform(), viewSize());
     Layer::visit(r, parentWorld, parentAlpha);
     r.endClip();
+}
+
+void ScrollLayer::visitState(StateArchive& a) {
+    Layer::visitState(a);
+    a.field("container", container_);
+    a.field("direction", direction_);
+    a.field("bounceable", bounceable_);
+    a.field("clip", clip_);
+    a.field("touchId", touchId_);
+    a.field("dragging", dragging_);
+    a.field("touchMoved", touchMoved_);
+    a.field("decelerating", decelerating_);
+    a.field("start", start_);
+    a.field("last", last_);
+    a.field("distance", distance_);
+    a.field("tween", tween_);
+    a.field("listener", listener_);
 }
 
 } // namespace engine

@@ -29,6 +29,7 @@ namespace engine {
 
 class ScrollLayer : public Layer {
 public:
+    void visitState(StateArchive& a) override;
     // A null container gets an empty node.
     static RefPtr<ScrollLayer> create(Size viewSize, Node* container = nullptr);
     ScrollLayer();

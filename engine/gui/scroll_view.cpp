@@ -1,4 +1,5 @@
 #include "engine/gui/scroll_view.h"
+#include "engine/core/state_archive.h"
 
 #include <cmath>
 #include <cstdio>
@@ -169,6 +170,24 @@ void ScrollView::visit(Renderer& r, const AffineTransform& parentWorld, float pa
     detail::beginBoxClip(r, parentWorld * nodeToParentTransform(), contentSize());
     Widget::visit(r, parentWorld, parentAlpha);
     r.endClip();
+}
+
+void ScrollView::visitState(StateArchive& a) {
+    Widget::visitState(a);
+    a.field("inner", inner_);
+    a.field("direction", direction_);
+    a.field("bounce", bounce_);
+    a.field("clip", clip_);
+    a.field("touchId", touchId_);
+    a.field("dragging", dragging_);
+    a.field("inertia", inertia_);
+    a.field("start", start_);
+    a.field("last", last_);
+    a.field("velocity", velocity_);
+    a.field("tween", tween_);
+    a.field("background", background_);
+    a.field("fill", fill_);
+    a.field("viewHeight", viewHeight_);
 }
 
 } // namespace engine

@@ -24,6 +24,7 @@ namespace engine {
 
 class ScrollView : public Widget {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<ScrollView> create(Size viewSize = {});
     ScrollView();
     ~ScrollView() override;

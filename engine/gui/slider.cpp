@@ -1,4 +1,5 @@
 #include "engine/gui/slider.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,15 @@ void Slider::draw(Renderer& r, const AffineTransform& world, float alpha) {
         Size t = thumb_.size();
         thumb_.draw(r, Rect(f * s.width - t.width / 2, (s.height - t.height) / 2, t.width, t.height), world, c);
     }
+}
+
+void Slider::visitState(StateArchive& a) {
+    Widget::visitState(a);
+    a.field("track", track_);
+    a.field("progress", progress_);
+    a.field("thumb", thumb_);
+    a.field("percent", percent_);
+    a.field("changed", changed_);
 }
 
 } // namespace engine

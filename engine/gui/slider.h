@@ -16,6 +16,7 @@ namespace engine {
 
 class Slider : public Widget {
 public:
+    void visitState(StateArchive& a) override;
     using ChangeListener = std::function<void(Slider* sender, int percent)>;
 
     static RefPtr<Slider> create(const std::string& track = "", const std::string& progress = "",

@@ -1,4 +1,5 @@
 #include "engine/gui/table_view.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -242,6 +243,24 @@ void TableView::onTouchCancelled(Touch& touch) {
         if (delegate_) delegate_->cellUnhighlighted(this, c.get());
     }
     ScrollLayer::onTouchCancelled(touch);
+}
+
+void TableViewCell::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("index", index_);
+}
+
+void TableView::visitState(StateArchive& a) {
+    ScrollLayer::visitState(a);
+    a.field("source", source_);
+    a.field("delegate", delegate_);
+    a.field("order", order_);
+    a.field("sizes", sizes_);
+    a.field("visible", visible_);
+    a.field("pool", pool_);
+    a.field("touched", touched_);
+    a.field("loaded", loaded_);
+    a.field("layingOut", layingOut_);
 }
 
 } // namespace engine

@@ -25,6 +25,7 @@ class TableView;
 
 class TableViewCell : public Node {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<TableViewCell> create();
     TableViewCell();
     const char* kind() const override { return "TableViewCell"; }
@@ -62,6 +63,7 @@ public:
 
 class TableView : public ScrollLayer {
 public:
+    void visitState(StateArchive& a) override;
     enum class FillOrder { TopDown, BottomUp };
 
     // Horizontal by default. The data source is not owned (see setDataSource).

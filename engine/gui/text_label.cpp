@@ -1,4 +1,5 @@
 #include "engine/gui/text_label.h"
+#include "engine/core/state_archive.h"
 
 #include "engine/director/director.h"
 #include "engine/gui/detail/picture.h"
@@ -53,6 +54,14 @@ void TextLabel::draw(Renderer& r, const AffineTransform& world, float alpha) {
     t.transform = world;
     t.color = detail::drawColor(color(), alpha);
     r.drawText(t);
+}
+
+void TextLabel::visitState(StateArchive& a) {
+    Widget::visitState(a);
+    a.field("text", text_);
+    a.field("font", font_);
+    a.field("fontSize", fontSize_);
+    a.field("align", align_);
 }
 
 } // namespace engine

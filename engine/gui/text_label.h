@@ -12,6 +12,7 @@ namespace engine {
 
 class TextLabel : public Widget {
 public:
+    void visitState(StateArchive& a) override;
     // An empty font name means the default font; a size of 0 or less gives 20.
     static RefPtr<TextLabel> create(const std::string& text = "", const std::string& font = "", float fontSize = 20);
     const char* kind() const override { return "TextLabel"; }

@@ -1,4 +1,5 @@
 #include "engine/gui/widget.h"
+#include "engine/core/state_archive.h"
 
 namespace engine {
 
@@ -100,6 +101,16 @@ void Widget::adaptSize(Size s) {
     if (fixedSize_) return;
     Node::setContentSize(s);
     onSizeChanged();
+}
+
+void Widget::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("listener", listener_);
+    a.field("touchEnabled", touchEnabled_);
+    a.field("enabled", enabled_);
+    a.field("bright", bright_);
+    a.field("highlighted", highlighted_);
+    a.field("fixedSize", fixedSize_);
 }
 
 } // namespace engine

@@ -30,6 +30,7 @@ const char* touchEventName(TouchEventType type);
 
 class Widget : public Node {
 public:
+    void visitState(StateArchive& a) override;
     using TouchListener = std::function<void(Widget* sender, TouchEventType type)>;
 
     Widget();

@@ -1,4 +1,5 @@
 #include "engine/scene/armature_node.h"
+#include "engine/core/state_archive.h"
 
 #include "engine/assets/armature_cache.h"
 #include "engine/assets/texture_cache.h"
@@ -82,6 +83,15 @@ void ArmatureNode::show(int frame) {
     if (!t) return;
     setTexture(t.get());
     setTextureRect(Rect({0, 0}, t->size()));
+}
+
+void ArmatureNode::visitState(StateArchive& a) {
+    Sprite::visitState(a);
+    a.field("data", data_);
+    a.field("playing", playing_); // a movement of data_: kept as its address
+    a.field("frame", frame_);
+    a.field("elapsed", elapsed_);
+    a.field("finished", finished_);
 }
 
 } // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 
 class ArmatureNode : public Sprite {
 public:
+    void visitState(StateArchive& a) override;
     // The armature of that file or name from armatures(); without it one log
     // line and an empty node (draws nothing, plays nothing).
     static RefPtr<ArmatureNode> create(const std::string& fileOrName);

@@ -1,4 +1,5 @@
 #include "engine/scene/bitmap_font_label.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,14 @@ void BitmapFontLabel::draw(Renderer& r, const AffineTransform& world, float alph
         quads_.push_back(q);
     }
     r.drawQuads(quads_.data(), quads_.size());
+}
+
+void BitmapFontLabel::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("text", text_);
+    a.field("fntPath", fntPath_);
+    a.field("glyphs", glyphs_);
+    a.field("quads", quads_);
 }
 
 } // namespace engine

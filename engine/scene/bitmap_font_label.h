@@ -18,6 +18,7 @@ class Texture;
 
 class BitmapFontLabel : public Node {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<BitmapFontLabel> create(const std::string& text, const std::string& fntPath);
     BitmapFontLabel();
     const char* kind() const override { return "BitmapFontLabel"; }
@@ -37,6 +38,11 @@ private:
         Rect source; // pixels of its page
         Rect dest;   // node space
         RefPtr<Texture> page;
+        void visitState(StateArchive& a) {
+            a.field("source", source);
+            a.field("dest", dest);
+            a.field("page", page);
+        }
     };
     std::vector<Glyph> glyphs_;
     std::vector<QuadCommand> quads_;

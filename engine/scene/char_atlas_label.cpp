@@ -1,4 +1,5 @@
 #include "engine/scene/char_atlas_label.h"
+#include "engine/core/state_archive.h"
 
 #include <cmath>
 
@@ -39,6 +40,14 @@ void CharAtlasLabel::draw(Renderer& r, const AffineTransform& world, float alpha
         quads_.push_back(q);
     }
     if (!quads_.empty()) r.drawQuads(quads_.data(), quads_.size());
+}
+
+void CharAtlasLabel::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("text", text_);
+    a.field("atlas", atlas_);
+    a.field("cell", cell_);
+    a.field("quads", quads_);
 }
 
 } // namespace engine

@@ -17,6 +17,7 @@ namespace engine {
 
 class CharAtlasLabel : public Node {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<CharAtlasLabel> create(const std::string& text, const std::string& picturePath,
                                          float cellWidth, float cellHeight, char firstChar);
     CharAtlasLabel();

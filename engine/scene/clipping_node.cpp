@@ -1,4 +1,5 @@
 #include "engine/scene/clipping_node.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 
@@ -89,6 +90,13 @@ void ClippingNode::visit(Renderer& r, const AffineTransform& parentWorld, float 
     r.beginClipContent();
     Node::visit(r, parentWorld, parentAlpha);
     r.endClip();
+}
+
+void ClippingNode::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("stencil", stencil_);
+    a.field("alphaThreshold", alphaThreshold_);
+    a.field("inverted", inverted_);
 }
 
 } // namespace engine

@@ -11,6 +11,7 @@ namespace engine {
 
 class ClippingNode : public Node {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<ClippingNode> create(Node* stencil = nullptr);
     ClippingNode() = default;
     ~ClippingNode() override;

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "engine/core/state_archive.h"
+
 namespace engine {
 
 // 0..1 (cascaded opacity) to 0..255, rounded; out-of-range values clamp.
@@ -41,5 +43,23 @@ struct ColorF {
     constexpr bool operator==(const ColorF&) const = default;
     Color4 to8() const { return Color4::fromFloat(r, g, b, a); }
 };
+
+inline void visitPlainState(StateArchive& a, Color3& c) {
+    a.field("r", c.r);
+    a.field("g", c.g);
+    a.field("b", c.b);
+}
+inline void visitPlainState(StateArchive& a, Color4& c) {
+    a.field("r", c.r);
+    a.field("g", c.g);
+    a.field("b", c.b);
+    a.field("a", c.a);
+}
+inline void visitPlainState(StateArchive& a, ColorF& c) {
+    a.field("r", c.r);
+    a.field("g", c.g);
+    a.field("b", c.b);
+    a.field("a", c.a);
+}
 
 } // namespace engine

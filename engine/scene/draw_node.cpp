@@ -1,4 +1,5 @@
 #include "engine/scene/draw_node.h"
+#include "engine/core/state_archive.h"
 
 #include <cmath>
 #include <cstdio>
@@ -80,6 +81,11 @@ void DrawNode::draw(Renderer& r, const AffineTransform& world, float alpha) {
         if (p.fill.a == 0 && (p.borderWidth == 0 || p.border.a == 0)) continue;
         r.drawPolygon(p);
     }
+}
+
+void DrawNode::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("shapes", shapes_);
 }
 
 } // namespace engine

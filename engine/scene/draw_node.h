@@ -10,6 +10,7 @@ namespace engine {
 
 class DrawNode : public Node {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<DrawNode> create();
     DrawNode() = default;
     const char* kind() const override { return "DrawNode"; }
@@ -32,6 +33,12 @@ private:
         Color4 fill;
         float borderWidth;
         Color4 border;
+        void visitState(StateArchive& a) {
+            a.field("points", points);
+            a.field("fill", fill);
+            a.field("borderWidth", borderWidth);
+            a.field("border", border);
+        }
     };
     std::vector<Shape> shapes_;
 };

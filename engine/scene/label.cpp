@@ -1,4 +1,5 @@
 #include "engine/scene/label.h"
+#include "engine/core/state_archive.h"
 
 #include <cmath>
 
@@ -56,6 +57,15 @@ void Label::draw(Renderer& r, const AffineTransform& world, float alpha) {
     t.transform = world;
     t.color = Color4(color(), alphaByte(alpha));
     r.drawText(t);
+}
+
+void Label::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("text", text_);
+    a.field("font", font_);
+    a.field("fontSize", fontSize_);
+    a.field("dimensions", dimensions_);
+    a.field("align", align_);
 }
 
 } // namespace engine

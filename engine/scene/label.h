@@ -12,6 +12,7 @@ namespace engine {
 
 class Label : public Node {
 public:
+    void visitState(StateArchive& a) override;
     // An empty font name means the default font.
     static RefPtr<Label> create(const std::string& text, const std::string& font, float fontSize);
     // Text laid out inside fixed dimensions with an alignment.

@@ -1,4 +1,5 @@
 #include "engine/scene/layer.h"
+#include "engine/core/state_archive.h"
 
 #include "engine/director/director.h"
 
@@ -63,6 +64,14 @@ void Layer::onExit() {
     d.touchDispatcher().remove(this);
     d.keyDispatcher().remove(this);
     Node::onExit();
+}
+
+void Layer::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("touchPriority", touchPriority_);
+    a.field("touchEnabled", touchEnabled_);
+    a.field("swallows", swallows_);
+    a.field("keypadEnabled", keypadEnabled_);
 }
 
 } // namespace engine

@@ -16,6 +16,7 @@ namespace engine {
 
 class Layer : public Node, public TouchHandler, public KeyHandler {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<Layer> create();
     Layer();
     ~Layer() override;

@@ -1,4 +1,5 @@
 #include "engine/scene/menu.h"
+#include "engine/core/state_archive.h"
 
 namespace engine {
 
@@ -79,6 +80,13 @@ void Menu::onExit() {
     selected_ = nullptr;
     tracking_ = false;
     Layer::onExit();
+}
+
+void Menu::visitState(StateArchive& a) {
+    Layer::visitState(a);
+    a.field("selected", selected_);
+    a.field("enabled", enabled_);
+    a.field("tracking", tracking_);
 }
 
 } // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 
 class Menu : public Layer {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<Menu> create();
     static RefPtr<Menu> create(std::initializer_list<RefPtr<MenuItem>> items);
     Menu();

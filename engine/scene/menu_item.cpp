@@ -1,4 +1,5 @@
 #include "engine/scene/menu_item.h"
+#include "engine/core/state_archive.h"
 
 namespace engine {
 
@@ -87,6 +88,20 @@ void ImageMenuItem::unselected() {
 void ImageMenuItem::setEnabled(bool e) {
     MenuItem::setEnabled(e);
     showImages();
+}
+
+void MenuItem::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("callback", callback_);
+    a.field("enabled", enabled_);
+    a.field("selected", selected_);
+}
+
+void ImageMenuItem::visitState(StateArchive& a) {
+    MenuItem::visitState(a);
+    a.field("normal", normal_);
+    a.field("selected", selected_);
+    a.field("disabled", disabled_);
 }
 
 } // namespace engine

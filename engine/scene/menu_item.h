@@ -14,6 +14,7 @@ namespace engine {
 
 class MenuItem : public Node {
 public:
+    void visitState(StateArchive& a) override;
     using Callback = std::function<void(MenuItem*)>;
 
     static RefPtr<MenuItem> create(Callback cb = {});
@@ -44,6 +45,7 @@ private:
 // give log lines; the item still works, invisible.
 class ImageMenuItem : public MenuItem {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<ImageMenuItem> create(const std::string& normalPicture, const std::string& selectedPicture,
                                         Callback cb = {});
     static RefPtr<ImageMenuItem> create(const std::string& normalPicture, const std::string& selectedPicture,

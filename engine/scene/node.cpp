@@ -1,4 +1,5 @@
 #include "engine/scene/node.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -350,5 +351,30 @@ void Node::visit(Renderer& r, const AffineTransform& parentWorld, float parentAl
     draw(r, world, alpha);
     for (; i < children_.size(); ++i) children_[i]->visit(r, world, alpha);
 }
+
+void Node::visitState(StateArchive& a) {
+    Ref::visitState(a);
+    a.field("position", position_);
+    a.field("anchor", anchor_);
+    a.field("size", size_);
+    a.field("scaleX", scaleX_);
+    a.field("scaleY", scaleY_);
+    a.field("rotation", rotation_);
+    a.field("z", z_);
+    a.field("tag", tag_);
+    a.field("opacity", opacity_);
+    a.field("visible", visible_);
+    a.field("running", running_);
+    a.field("transformDirty", transformDirty_);
+    a.field("childrenDirty", childrenDirty_);
+    a.field("color", color_);
+    a.field("arrival", arrival_);
+    a.field("name", name_);
+    a.field("parent", parent_);
+    a.field("children", children_);
+    a.field("transform", transform_);
+}
+
+void Node::visitClassState(StateArchive& a) { a.field("Node::arrival", g_arrival); }
 
 } // namespace engine

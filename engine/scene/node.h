@@ -30,6 +30,9 @@ struct Touch;
 
 class Node : public Ref {
 public:
+    void visitState(StateArchive& a) override;
+    // The process-wide arrival counter, for snapshots of a running game.
+    static void visitClassState(StateArchive& a);
     static RefPtr<Node> create();
     Node();
     ~Node() override;

@@ -1,4 +1,5 @@
 #include "engine/scene/particle_system.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 #include <cmath>
@@ -192,6 +193,18 @@ void ParticleSystem::draw(Renderer& r, const AffineTransform& world, float alpha
         quads_.push_back(q);
     }
     if (!quads_.empty()) r.drawQuads(quads_.data(), quads_.size());
+}
+
+void ParticleSystem::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("config", config_);
+    a.field("positionType", positionType_);
+    a.field("particles", particles_);
+    a.field("quads", quads_);
+    a.field("emitCounter", emitCounter_);
+    a.field("elapsed", elapsed_);
+    a.field("active", active_);
+    a.field("autoRemove", autoRemove_);
 }
 
 } // namespace engine

@@ -38,10 +38,44 @@ struct ParticleConfig {
     bool additive = false;       // additive blending (blendFuncDestination == 1)
     std::string texturePath;     // resolved through the texture cache
     RefPtr<Texture> texture;     // wins over texturePath when set
+
+    void visitState(StateArchive& a) {
+        a.field("maxParticles", maxParticles);
+        a.field("duration", duration);
+        a.field("emissionRate", emissionRate);
+        a.field("life", life);
+        a.field("lifeVariance", lifeVariance);
+        a.field("angle", angle);
+        a.field("angleVariance", angleVariance);
+        a.field("speed", speed);
+        a.field("speedVariance", speedVariance);
+        a.field("gravity", gravity);
+        a.field("radialAccel", radialAccel);
+        a.field("radialAccelVariance", radialAccelVariance);
+        a.field("tangentialAccel", tangentialAccel);
+        a.field("tangentialAccelVariance", tangentialAccelVariance);
+        a.field("startColor", startColor);
+        a.field("startColorVariance", startColorVariance);
+        a.field("endColor", endColor);
+        a.field("endColorVariance", endColorVariance);
+        a.field("startSize", startSize);
+        a.field("startSizeVariance", startSizeVariance);
+        a.field("endSize", endSize);
+        a.field("endSizeVariance", endSizeVariance);
+        a.field("startSpin", startSpin);
+        a.field("startSpinVariance", startSpinVariance);
+        a.field("endSpin", endSpin);
+        a.field("endSpinVariance", endSpinVariance);
+        a.field("sourcePositionVariance", sourcePositionVariance);
+        a.field("additive", additive);
+        a.field("texturePath", texturePath);
+        a.field("texture", texture);
+    }
 };
 
 class ParticleSystem : public Node {
 public:
+    void visitState(StateArchive& a) override;
     // Where live particles are kept: Free — in world space (they stay behind
     // when the emitter moves), Relative — in the parent's space, Grouped — in
     // the emitter's own space (they move with it).

@@ -1,4 +1,5 @@
 #include "engine/scene/sprite.h"
+#include "engine/core/state_archive.h"
 
 #include <cmath>
 #include <cstdio>
@@ -145,6 +146,18 @@ void Sprite::draw(Renderer& r, const AffineTransform& world, float alpha) {
     q.color = Color4(color(), alphaByte(alpha));
     q.blend = blendMode();
     r.drawQuad(q);
+}
+
+void Sprite::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("texture", texture_);
+    a.field("frame", frame_);
+    a.field("rect", rect_);
+    a.field("offset", offset_);
+    a.field("rotated", rotated_);
+    a.field("flipX", flipX_);
+    a.field("flipY", flipY_);
+    a.field("additive", additive_);
 }
 
 } // namespace engine

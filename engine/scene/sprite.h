@@ -18,6 +18,7 @@ namespace engine {
 
 class Sprite : public Node {
 public:
+    void visitState(StateArchive& a) override;
     static RefPtr<Sprite> create();
     static RefPtr<Sprite> create(const std::string& picturePath);
     static RefPtr<Sprite> create(const std::string& picturePath, Rect rect);

@@ -1,4 +1,5 @@
 #include "engine/scene/sprite_batch.h"
+#include "engine/core/state_archive.h"
 
 #include "engine/assets/texture_cache.h"
 
@@ -65,6 +66,12 @@ void SpriteBatch::visit(Renderer& r, const AffineTransform& parentWorld, float p
     Gatherer g(r, texture_.get(), quads_);
     Node::visit(g, parentWorld, parentAlpha);
     g.flush();
+}
+
+void SpriteBatch::visitState(StateArchive& a) {
+    Node::visitState(a);
+    a.field("texture", texture_);
+    a.field("quads", quads_);
 }
 
 } // namespace engine

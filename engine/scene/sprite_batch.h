@@ -15,6 +15,7 @@ namespace engine {
 
 class SpriteBatch : public Node {
 public:
+    void visitState(StateArchive& a) override;
     // capacity is a hint for the quad buffer. A missing picture gives a log
     // line and a batch without texture (its children still draw).
     static RefPtr<SpriteBatch> create(const std::string& picturePath, size_t capacity = 29);

@@ -1,4 +1,5 @@
 #include "engine/services/audio.h"
+#include "engine/core/state_archive.h"
 
 #include <algorithm>
 
@@ -75,6 +76,13 @@ Audio& audio() { return *current(); }
 
 void setAudio(std::shared_ptr<Audio> a) {
     current() = a ? std::move(a) : std::make_shared<RecordingAudio>();
+}
+
+void RecordingAudio::visitState(StateArchive& a) {
+    a.field("nextId", nextId_);
+    a.field("music", music_);
+    a.field("musicPlaying", musicPlaying_);
+    a.field("musicPaused", musicPaused_);
 }
 
 } // namespace engine

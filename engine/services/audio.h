@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class StateArchive;
+
 class Audio {
 public:
     virtual ~Audio() = default;
@@ -28,6 +30,9 @@ public:
 
     // Releases the device and every loaded sound.
     virtual void shutdown() = 0;
+    // What a level snapshot can put back: the effect ids handed out next and
+    // the music flags (a device's playing sounds are not put back).
+    virtual void visitState(StateArchive& a) {}
 };
 
 // Plays nothing; remembers every call in order, for tests and headless runs.
@@ -52,6 +57,8 @@ public:
     void resumeAllEffects() override;
     void stopAllEffects() override;
     void shutdown() override;
+    // The call log is the history of the run, not state: it is not visited.
+    void visitState(StateArchive& a) override;
 
     const std::vector<Call>& calls() const { return calls_; }
     // Number of recorded calls of one operation ("playEffect", ...).

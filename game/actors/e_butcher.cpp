@@ -1,5 +1,6 @@
 #include "game/actors/e_butcher.h"
 
+#include "engine/core/state_archive.h"
 #include "game/level/game_scene.h"
 #include "game/level/pending_hooks.h"
 #include "game/mechanisms/e_wall_tread.h"
@@ -110,4 +111,8 @@ void eButcher::collisioncheck(Origin* other) {
 
 Origin* butcherEntity() {
     return eButcher::m_eButcher;
+}
+
+void visitEButcherState(engine::StateArchive& a) {
+    a.field("eButcher::m_eButcher", eButcher::m_eButcher);
 }

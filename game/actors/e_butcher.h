@@ -32,3 +32,7 @@ private:
     // then turns (callback 4).
     void stopAndPace();
 };
+
+// Lists the running level's butcher (eButcher::m_eButcher) for snapshots of a
+// level.
+void visitEButcherState(engine::StateArchive& a);

@@ -26,6 +26,7 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/random.h"
+#include "engine/core/state_archive.h"
 #include "game/actors/animations.h"
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
@@ -205,4 +206,15 @@ void readEnemyProps(Origin* entity, const engine::TMXObject& object, GameScene*)
 // The cook made by trigger 1304 turns only at the border of its area.
 void setReverseAtBorder(Origin* enemy) {
     if (auto* e = dynamic_cast<eEnemy*>(enemy)) e->reverseborder = 1;
+}
+
+void eEnemy::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("chaseaccel", chaseaccel);
+    a.field("sightrange", sightrange);
+    a.field("peepchance", peepchance);
+    a.field("direction", direction);
+    a.field("reverseborder", reverseborder);
+    a.field("peeptimer", peeptimer);
+    a.field("lastseen", lastseen);
 }

@@ -44,6 +44,7 @@ public:
     // constructor sets the rest.
     explicit eEnemy(GameScene* scene);
     const char* kind() const override { return "eEnemy"; }
+    void visitState(engine::StateArchive& a) override;
 
     int logic(float dt) override;
     // 1, 3: may move again, state 0. 2: finished (dead 2). 4: end of a turn.

@@ -12,6 +12,7 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/random.h"
+#include "engine/core/state_archive.h"
 #include "game/actors/animations.h"
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
@@ -334,4 +335,12 @@ void eMaidservant::collisioncheck(Origin* other) {
     default:
         break;
     }
+}
+
+void eMaidservant::visitState(engine::StateArchive& a) {
+    eEnemy::visitState(a);
+    a.field("throwdistance", throwdistance);
+    a.field("alerted", alerted);
+    a.field("cake", cake);
+    a.field("bed", bed);
 }

@@ -22,6 +22,7 @@ public:
     // collisions.
     explicit eMaidservant(GameScene* scene);
     const char* kind() const override { return "eMaidservant"; }
+    void visitState(engine::StateArchive& a) override;
 
     // Her middle third.
     engine::Rect GetBound() override;

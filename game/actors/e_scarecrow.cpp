@@ -4,6 +4,7 @@
 
 #include "engine/actions/composite_actions.h"
 #include "engine/core/clock.h"
+#include "engine/core/state_archive.h"
 #include "game/actors/animations.h"
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
@@ -155,4 +156,10 @@ void eScarecrow::actionOver(engine::Node*, int data) {
     default:
         break;
     }
+}
+
+void eScarecrow::visitState(engine::StateArchive& a) {
+    eEnemy::visitState(a);
+    a.field("lastteleport", lastteleport);
+    a.field("home", home);
 }

@@ -20,6 +20,7 @@ public:
     // collisions.
     explicit eScarecrow(GameScene* scene);
     const char* kind() const override { return "eScarecrow"; }
+    void visitState(engine::StateArchive& a) override;
 
     // Blind for 5 seconds after a teleport, else as every guard.
     bool findhero() override;

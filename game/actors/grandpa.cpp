@@ -1,5 +1,7 @@
 #include "game/actors/grandpa.h"
 
+#include "engine/core/state_archive.h"
+
 #include "game/level/game_scene.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
@@ -39,4 +41,12 @@ int Grandpa::logic(float) {
     if (typed > static_cast<float>(linelength) + 0.2f) return 1;
     speech->setString(firstCharacters(*line, static_cast<int>(typed)));
     return 1;
+}
+
+void Grandpa::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("speech", speech);
+    a.field("line", line);
+    a.field("linelength", linelength);
+    a.field("typed", typed);
 }

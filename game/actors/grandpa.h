@@ -16,6 +16,7 @@ public:
     // index 4 and tip8 in world index 5.
     explicit Grandpa(GameScene* scene);
     const char* kind() const override { return "Grandpa"; }
+    void visitState(engine::StateArchive& a) override;
 
     // Places the speech and types on; always 1.
     int logic(float dt) override;

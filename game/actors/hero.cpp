@@ -11,6 +11,7 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
+#include "engine/core/state_archive.h"
 #include "game/actors/animations.h"
 #include "game/level/game_scene.h"
 #include "game/level/tool_node.h"
@@ -338,4 +339,25 @@ int Hero::TryTrigger() {
     degree -= 1;
     triggerid += 1;
     return 1;
+}
+
+void Hero::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("drawxoffset", drawxoffset);
+    a.field("atdoor", atdoor);
+    a.field("reportdeath", reportdeath);
+    a.field("detectable", detectable);
+    a.field("levelkeys", levelkeys);
+    a.field("bestkeys", bestkeys);
+    a.field("controlled", controlled);
+    a.field("status", status);
+    a.field("shoetime", shoetime);
+    a.field("hidetime", hidetime);
+    a.field("statusslot", statusslot);
+    a.field("indicator", indicator);
+    a.field("controlledenemy", controlledenemy);
+    a.field("jumpx", jumpx);
+    a.field("shoecolumn_", shoecolumn_);
+    a.field("hidecolumn_", hidecolumn_);
+    a.field("retarget_", retarget_);
 }

@@ -45,6 +45,7 @@ public:
     // (z 10) and reads the level's best key count from the database.
     explicit Hero(GameScene* scene);
     const char* kind() const override { return "Hero"; }
+    void visitState(engine::StateArchive& a) override;
 
     // ---- overrides -----------------------------------------------------------
     int TryTrigger() override;            // fires triggerid, then the next id, degree times

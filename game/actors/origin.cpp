@@ -3,6 +3,7 @@
 #include "engine/actions/animate.h"
 #include "engine/actions/composite_actions.h"
 #include "engine/assets/animation_cache.h"
+#include "engine/core/state_archive.h"
 #include "engine/services/audio.h"
 #include "game/level/game_scene.h"
 #include "game/level/pending_hooks.h"
@@ -128,4 +129,47 @@ bool Origin::dizziness() {
     place();
     if (dizzyeffect) dizzyeffect->setPosition(x, y + static_cast<float>(yoffset));
     return true;
+}
+
+void Origin::visitState(engine::StateArchive& a) {
+    engine::Sprite::visitState(a);
+    a.field("sightcooldown", sightcooldown);
+    a.field("x", x);
+    a.field("y", y);
+    a.field("yoffset", yoffset);
+    a.field("vx", vx);
+    a.field("vy", vy);
+    a.field("lastvx", lastvx);
+    a.field("width", width);
+    a.field("height", height);
+    a.field("passivityid", passivityid);
+    a.field("triggerid", triggerid);
+    a.field("cause", cause);
+    a.field("triggertype", triggertype);
+    a.field("turninterval", turninterval);
+    a.field("lastturn", lastturn);
+    a.field("speed", speed);
+    a.field("basespeed", basespeed);
+    a.field("fallspeed", fallspeed);
+    a.field("gravity", gravity);
+    a.field("type", type);
+    a.field("iceeffect", iceeffect);
+    a.field("dizzyeffect", dizzyeffect);
+    a.field("flipdelay", flipdelay);
+    a.field("frozenframes", frozenframes);
+    a.field("dizzyframes", dizzyframes);
+    a.field("flipcooldown", flipcooldown);
+    a.field("frozenleft", frozenleft);
+    a.field("weight", weight);
+    a.field("dead", dead);
+    a.field("active", active);
+    a.field("state", state);
+    a.field("canmove", canmove);
+    a.field("loopsound", loopsound);
+    a.field("addview", addview);
+    a.field("degree", degree);
+    a.field("passivityx", passivityx);
+    a.field("passivityy", passivityy);
+    a.field("effect", effect);
+    a.field("scene", scene);
 }

@@ -83,6 +83,7 @@ public:
     Origin();
     ~Origin() override;
     const char* kind() const override { return "Origin"; }
+    void visitState(engine::StateArchive& a) override;
 
     // ---- virtual operations, in slot order ------------------------------
     // The trigger model (see origin_trigger.cpp). Returns 1.

@@ -11,6 +11,7 @@ class Widget;
 class FloatObject : public engine::Ref {
 public:
     FloatObject(engine::Widget* widget, float speed);
+    void visitState(engine::StateArchive& a) override;
 
     // One frame: offset += speed; past +5 or -5 the speed turns; the widget
     // goes to (base x + extra offset, base y + offset).

@@ -9,6 +9,7 @@
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/clock.h"
+#include "engine/core/state_archive.h"
 #include "engine/director/director.h"
 #include "engine/director/transition.h"
 #include "engine/gui/button.h"
@@ -421,4 +422,21 @@ void openWorldSelection() {
 engine::Node* LevelScene::door(int page) const {
     engine::Panel* p = pages_ && page >= 0 && page < kPages ? pages_->page(static_cast<size_t>(page)) : nullptr;
     return p ? p->getChildByTag(kDoorTag + page) : nullptr;
+}
+
+void LevelScene::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("guiA_", guiA_);
+    a.field("guiB_", guiB_);
+    a.field("pages_", pages_);
+    a.field("left_", left_);
+    a.field("right_", right_);
+    a.field("intro_", intro_);
+    a.field("wave_", wave_);
+    a.field("dragging_", dragging_);
+    a.field("tapped_", tapped_);
+    a.field("doorEntry_", doorEntry_);
+    a.field("tapInPages_", tapInPages_);
+    a.field("downAt_", downAt_);
+    a.field("downTime_", downTime_);
 }

@@ -37,6 +37,7 @@ public:
 
     LevelScene();
     const char* kind() const override { return "LevelScene"; }
+    void visitState(engine::StateArchive& a) override;
     bool init();
     void onEnter() override;
 

@@ -9,6 +9,7 @@
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/random.h"
+#include "engine/core/state_archive.h"
 #include "engine/gui/gui_layer.h"
 #include "engine/gui/image_view.h"
 #include "engine/scene/particle_system.h"
@@ -137,4 +138,12 @@ void LoginReward::takeReward() {
         runsql();
     // 6.
     sGlobal::rewards = -1;
+}
+
+void LoginReward::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("layer_", layer_);
+    a.field("gui_", gui_);
+    a.field("particles_", particles_);
+    a.field("taken_", taken_);
 }

@@ -35,6 +35,7 @@ public:
 
     LoginReward();
     const char* kind() const override { return "LoginReward"; }
+    void visitState(engine::StateArchive& a) override;
     bool init(engine::Node* layer);
     void onEnter() override;
     bool onTouchBegan(engine::Touch&) override { return true; }

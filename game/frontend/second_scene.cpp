@@ -10,6 +10,7 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/assets/animation_cache.h"
 #include "engine/core/log.h"
+#include "engine/core/state_archive.h"
 #include "engine/director/director.h"
 #include "engine/director/transition.h"
 #include "engine/gui/atlas_label.h"
@@ -248,4 +249,11 @@ void openLevelGrid() {
         d.runWithScene(grid);
     else
         d.replaceScene(engine::FadeTransition::create(0.7f, grid));
+}
+
+void SecondScene::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("gui_", gui_);
+    a.field("frame_", frame_);
+    a.field("leaving_", leaving_);
 }

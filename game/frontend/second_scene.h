@@ -30,6 +30,7 @@ public:
 
     SecondScene();
     const char* kind() const override { return "SecondScene"; }
+    void visitState(engine::StateArchive& a) override;
     bool init();
 
     void menuCallBackBack();

@@ -8,6 +8,7 @@
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
+#include "engine/core/state_archive.h"
 #include "engine/scene/armature_node.h"
 #include "engine/gui/button.h"
 #include "engine/gui/gui_layer.h"
@@ -384,4 +385,21 @@ void openShopAtRevive(GameScene* scene) {
         shop->runCellAnimation(kReviveTool);
         shop->showTip();
     }
+}
+
+void ShopLayer::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("parent_", parent_);
+    a.field("gui_", gui_);
+    a.field("list_", list_);
+    a.field("slider_", slider_);
+    a.field("arrow_", arrow_);
+    a.field("lack_", lack_);
+    a.field("contentHeight_", contentHeight_);
+    a.field("viewHeight_", viewHeight_);
+    a.field("lastPercent_", lastPercent_);
+    a.field("freeze_", freeze_);
+    a.field("closed_", closed_);
+    a.field("reviveOnly_", reviveOnly_);
+    a.field("restart_", restart_);
 }

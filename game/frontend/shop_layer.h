@@ -45,6 +45,7 @@ public:
 
     ShopLayer();
     const char* kind() const override { return "ShopLayer"; }
+    void visitState(engine::StateArchive& a) override;
     bool init(engine::Node* parent);
     void onEnter() override;
     void update(float dt) override; // the money label

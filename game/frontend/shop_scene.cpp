@@ -4,6 +4,7 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
+#include "engine/core/state_archive.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
@@ -76,4 +77,9 @@ void ShopScene::startFromLead() {
     sGlobal::isfirstlead = false;
     engine::settings().setInt(settingkeys::kIsFirstLead, 1);
     if (gthis) gthis->scheduleUpdate();
+}
+
+void ShopScene::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("shop_", shop_);
 }

@@ -22,6 +22,7 @@ public:
     ShopScene();
     ~ShopScene() override;
     const char* kind() const override { return "ShopScene"; }
+    void visitState(engine::StateArchive& a) override;
     bool init();
     // Runs once the shop has closed: starts the level.
     void update(float dt) override;

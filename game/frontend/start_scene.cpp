@@ -13,6 +13,7 @@
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/assets/texture_cache.h"
 #include "engine/core/log.h"
+#include "engine/core/state_archive.h"
 #include "engine/core/task_queue.h"
 #include "engine/director/director.h"
 #include "engine/director/transition.h"
@@ -569,4 +570,23 @@ void registerStartScene() {
         else
             director.replaceScene(engine::FadeTransition::create(0.7f, scene));
     });
+}
+
+void StartScene::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("loadingNodes_", loadingNodes_);
+    a.field("floats_", floats_);
+    a.field("bar_", bar_);
+    a.field("gui_", gui_);
+    a.field("setScroll_", setScroll_);
+    a.field("popup_", popup_);
+    a.field("popupSound_", popupSound_);
+    a.field("popupMusic_", popupMusic_);
+    a.field("firstVisit_", firstVisit_);
+    a.field("setDirection_", setDirection_);
+    a.field("redTipCount_", redTipCount_);
+    a.field("picture_", picture_);
+    a.field("sheet_", sheet_);
+    a.field("animation_", animation_);
+    a.field("lastStep_", lastStep_);
 }

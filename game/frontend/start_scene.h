@@ -62,6 +62,7 @@ public:
 
     StartScene();
     const char* kind() const override { return "StartScene"; }
+    void visitState(engine::StateArchive& a) override;
     bool init();
     void onEnter() override;
     // Leaving (a fade to the next screen): the back key and touches belong

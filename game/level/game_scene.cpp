@@ -9,6 +9,7 @@
 
 #include "engine/assets/tmx_map.h"
 #include "engine/core/log.h"
+#include "engine/core/state_archive.h"
 #include "engine/gui/gui_layer.h"
 #include "engine/scene/char_atlas_label.h"
 #include "engine/scene/particle_system.h"
@@ -18,6 +19,7 @@
 #include "game/level/kind_registry.h"
 #include "game/level/level_end_state.h"
 #include "game/level/pending_hooks.h"
+#include "game/mechanisms/door_inside.h"
 #include "game/overlays/game_tip.h"
 #include "game/overlays/pause_layer.h"
 #include "game/overlays/tili_tip.h"
@@ -276,4 +278,55 @@ void GameScene::updatemongey(float) {
         sGlobal::isresumemusic = 0;
         ChangeScene(sGlobal::cursceneid);
     }
+}
+
+void GameScene::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("gifttools", gifttools);
+    a.field("touchparticle", touchparticle);
+    a.field("pausedtargets", pausedtargets);
+    a.field("rolebatch", rolebatch);
+    a.field("map", map);
+    a.field("uilayer", uilayer);
+    a.field("overlay1", overlay1);
+    a.field("overlay2", overlay2);
+    a.field("overlay3", overlay3);
+    a.field("overlay4", overlay4);
+    a.field("stepfreeze", stepfreeze);
+    a.field("toolview", toolview);
+    a.field("selectedtool", selectedtool);
+    a.field("innerdoor", innerdoor);
+    a.field("challengebar", challengebar);
+    a.field("challengelabel", challengelabel);
+    a.field("elapsed", elapsed);
+    a.field("timelimit", timelimit);
+    a.field("enemiesmove", enemiesmove);
+    a.field("hideenemy", hideenemy);
+    a.field("movetip", movetip);
+    a.field("tooltip", tooltip);
+    a.field("shadowtip", shadowtip);
+    a.field("removemagictip", removemagictip);
+    a.field("ruinused", ruinused);
+    a.field("clockstopped", clockstopped);
+    a.field("barriers", barriers);
+    a.field("road", road);
+    a.field("toolnodes", toolnodes);
+    a.field("achievementqueue", achievementqueue);
+    a.field("suitbutton", suitbutton);
+    a.field("pausebutton", pausebutton);
+    a.field("suitfound", suitfound);
+    a.field("shoppulse", shoppulse);
+    a.field("entered", entered);
+    a.field("tippoint", tippoint);
+    a.field("tiptimer", tiptimer);
+    a.field("bedpoint", bedpoint);
+    a.field("floor", floor_);
+    a.field("ladder", ladder_);
+    a.field("door", door_);
+    a.field("mapcols", mapcols_);
+    a.field("maprows", maprows_);
+    a.field("hudheight", hudheight_);
+    a.field("winrecorded", winrecorded_);
+    a.field("decided", decided_);
+    a.field("leftlevel", leftlevel_);
 }

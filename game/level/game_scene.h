@@ -77,6 +77,8 @@ public:
     GameScene();
     ~GameScene() override;
     const char* kind() const override { return "GameScene"; }
+    // Every member, for level snapshots (game/level/level_snapshot.h).
+    void visitState(engine::StateArchive& a) override;
 
     // ---- life cycle (game_scene.cpp) ------------------------------------
     bool init();

@@ -129,6 +129,14 @@ const KindEntry* findCodeKind(std::string_view name) {
     return find(codeKinds, name);
 }
 
+std::vector<const KindEntry*> listedKinds() {
+    std::vector<const KindEntry*> all;
+    for (const auto& e : roleKinds) all.push_back(&e);
+    for (const auto& e : decorKinds) all.push_back(&e);
+    for (const auto& e : codeKinds) all.push_back(&e);
+    return all;
+}
+
 engine::RefPtr<Origin> createKind(const KindEntry* entry, GameScene* scene) {
     if (!entry) return nullptr;
     if (!entry->make) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "engine/assets/tmx.h"
 #include "engine/core/ref.h"
@@ -49,6 +50,8 @@ engine::RefPtr<Origin> makeKind(GameScene* scene) {
 const KindEntry* findRoleKind(std::string_view type);
 const KindEntry* findDecorKind(std::string_view type);
 const KindEntry* findCodeKind(std::string_view name);
+// Every listed kind: the role group, the decorate group, then the code kinds.
+std::vector<const KindEntry*> listedKinds();
 
 // Builds an entity of the kind with its constructor (which registers it and
 // adds its sprite). Null with one log line when the class is not built yet.

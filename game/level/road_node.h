@@ -7,6 +7,8 @@
 
 class RoadNode : public engine::Ref {
 public:
+    void visitState(engine::StateArchive& a) override;
+
     // The node this one was reached from; none for the start node. Parent
     // chains run toward strictly lower gcost, so they never form a cycle.
     engine::RefPtr<RoadNode> parent;

@@ -6,6 +6,8 @@
 
 class ToolNode : public engine::Ref {
 public:
+    void visitState(engine::StateArchive& a) override;
+
     int cellindex = 0; // 9 - slot, or -1 without a slot
     int toolid = 0;    // 1..11
     int count = 0;     // units left in this level

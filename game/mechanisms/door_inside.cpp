@@ -1,6 +1,7 @@
 #include "game/mechanisms/door_inside.h"
 
 #include "engine/actions/composite_actions.h"
+#include "engine/core/state_archive.h"
 #include "game/actors/animations.h"
 #include "game/level/game_scene.h"
 #include "game/level/pending_hooks.h"
@@ -38,4 +39,9 @@ void DoorInside::openDoor() {
 
 void setInnerDoor(GameScene* scene, Origin* door) {
     if (scene) scene->innerdoor = dynamic_cast<DoorInside*>(door);
+}
+
+void DoorInside::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("open", open);
 }

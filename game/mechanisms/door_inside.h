@@ -11,6 +11,7 @@ class DoorInside : public Origin {
 public:
     explicit DoorInside(GameScene* scene);
     const char* kind() const override { return "DoorInside"; }
+    void visitState(engine::StateArchive& a) override;
 
     // The picture's rectangle, 40 pixels wider to the right.
     engine::Rect GetBound() override;

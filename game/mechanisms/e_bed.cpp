@@ -9,6 +9,7 @@
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/state_archive.h"
 #include "game/actors/animations.h"
 #include "game/actors/e_butcher.h"
 #include "game/level/game_scene.h"
@@ -118,4 +119,13 @@ void readBedProps(Origin* entity, const engine::TMXObject& object, GameScene*) {
         bed->width = bed->contentSize().width;
         bed->height = bed->contentSize().height;
     }
+}
+
+void eBed::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("isback", isback);
+    a.field("triggered", triggered);
+    a.field("emove", emove);
+    a.field("attacktip", attacktip);
+    a.field("occupant", occupant);
 }

@@ -19,6 +19,7 @@ public:
     // world's number, or 1-5 at random in the sixth world.
     explicit eBed(GameScene* scene);
     const char* kind() const override { return "eBed"; }
+    void visitState(engine::StateArchive& a) override;
 
     // The hero's touch (see above); anyone else is ignored.
     void collisioncheck(Origin* other) override;

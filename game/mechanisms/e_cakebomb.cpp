@@ -3,6 +3,7 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/clock.h"
+#include "engine/core/state_archive.h"
 #include "game/level/game_scene.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
@@ -40,4 +41,10 @@ void eCakebomb::actionOver(engine::Node*, int data) {
         active = 1;
     else if (data == 2)
         dead = 2;
+}
+
+void eCakebomb::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("created", created);
+    a.field("lifetime", lifetime);
 }

@@ -14,6 +14,7 @@ public:
     // (it is made during a frame and joins objects at the next one).
     explicit eCakebomb(GameScene* scene);
     const char* kind() const override { return "eCakebomb"; }
+    void visitState(engine::StateArchive& a) override;
 
     // The middle three fifths: (x + width/5, y, 3 width/5, height).
     engine::Rect GetBound() override;

@@ -1,5 +1,7 @@
 #include "game/mechanisms/e_dizziness.h"
 
+#include "engine/core/state_archive.h"
+
 #include "game/level/map_properties.h"
 #include "game/level/tool_table.h"
 #include "game/shell/global.h"
@@ -28,4 +30,9 @@ void eDizziness::actionOver(engine::Node*, int) {
 void readDizzinessProps(Origin* entity, const engine::TMXObject& object, GameScene*) {
     if (auto* charm = dynamic_cast<eDizziness*>(entity); charm && mapFlag(object, "dizzinesstip"))
         charm->dizzinesstip = 1;
+}
+
+void eDizziness::visitState(engine::StateArchive& a) {
+    eTool::visitState(a);
+    a.field("dizzinesstip", dizzinesstip);
 }

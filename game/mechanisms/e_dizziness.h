@@ -15,6 +15,7 @@ class eDizziness : public eTool {
 public:
     explicit eDizziness(GameScene* scene);
     const char* kind() const override { return "eDizziness"; }
+    void visitState(engine::StateArchive& a) override;
 
     // Touching it does nothing of its own.
     void collisioncheck(Origin* other) override;

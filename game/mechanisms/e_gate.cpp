@@ -1,5 +1,7 @@
 #include "game/mechanisms/e_gate.h"
 
+#include "engine/core/state_archive.h"
+
 #include "game/level/game_scene.h"
 #include "game/level/map_properties.h"
 #include "game/shell/entities.h"
@@ -78,4 +80,30 @@ void readGateProps(Origin* entity, const engine::TMXObject& object, GameScene*) 
     if (auto* g = dynamic_cast<eOneGate*>(entity)) g->gateorder = static_cast<int32_t>(v);
     if (auto* g = dynamic_cast<eTwoGate*>(entity)) g->gateorder = static_cast<int32_t>(v);
     if (auto* g = dynamic_cast<eThreeGate*>(entity)) g->gateorder = static_cast<int32_t>(v);
+}
+
+void eGate::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("opened", opened);
+    a.field("fullrect_", fullrect_);
+}
+
+void eOneGate::visitState(engine::StateArchive& a) {
+    eGate::visitState(a);
+    a.field("gateorder", gateorder);
+}
+
+void eTwoGate::visitState(engine::StateArchive& a) {
+    eGate::visitState(a);
+    a.field("gateorder", gateorder);
+}
+
+void eThreeGate::visitState(engine::StateArchive& a) {
+    eGate::visitState(a);
+    a.field("gateorder", gateorder);
+}
+
+void eWallGate::visitState(engine::StateArchive& a) {
+    eGate::visitState(a);
+    a.field("wallorder", wallorder);
 }

@@ -19,6 +19,7 @@ public:
     // The frame of the role sheet, in the role batch (z 7).
     eGate(GameScene* scene, int kind, const char* frame);
     const char* kind() const override { return "eGate"; }
+    void visitState(engine::StateArchive& a) override;
 
     // The middle third of its height.
     engine::Rect GetBound() override;
@@ -38,6 +39,7 @@ class eOneGate : public eGate {
 public:
     explicit eOneGate(GameScene* scene) : eGate(scene, kOneGate, "onegate.png", "onegate_2.png") {}
     const char* kind() const override { return "eOneGate"; }
+    void visitState(engine::StateArchive& a) override;
     int gateorder = -1;
 };
 
@@ -45,6 +47,7 @@ class eTwoGate : public eGate {
 public:
     explicit eTwoGate(GameScene* scene) : eGate(scene, kTwoGate, "twogate.png", "twogate_2.png") {}
     const char* kind() const override { return "eTwoGate"; }
+    void visitState(engine::StateArchive& a) override;
     int gateorder = -1;
 };
 
@@ -52,6 +55,7 @@ class eThreeGate : public eGate {
 public:
     explicit eThreeGate(GameScene* scene) : eGate(scene, kThreeGate, "threegate.png", "threegate_2.png") {}
     const char* kind() const override { return "eThreeGate"; }
+    void visitState(engine::StateArchive& a) override;
     int gateorder = -1;
 };
 
@@ -59,6 +63,7 @@ class eWallGate : public eGate {
 public:
     explicit eWallGate(GameScene* scene) : eGate(scene, kWallGate, "wallgate.png") {}
     const char* kind() const override { return "eWallGate"; }
+    void visitState(engine::StateArchive& a) override;
     int wallorder = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "game/mechanisms/e_hammer.h"
 
+#include "engine/core/state_archive.h"
+
 #include "game/level/game_scene.h"
 #include "game/level/map_properties.h"
 #include "game/level/tool_table.h"
@@ -31,4 +33,9 @@ void eHammer::actionOver(engine::Node*, int) {
 void readHammerProps(Origin* entity, const engine::TMXObject& object, GameScene*) {
     if (auto* hammer = dynamic_cast<eHammer*>(entity); hammer && mapFlag(object, "istriggermove"))
         hammer->istriggermove = 1;
+}
+
+void eHammer::visitState(engine::StateArchive& a) {
+    eTool::visitState(a);
+    a.field("istriggermove", istriggermove);
 }

@@ -15,6 +15,7 @@ class eHammer : public eTool {
 public:
     explicit eHammer(GameScene* scene);
     const char* kind() const override { return "eHammer"; }
+    void visitState(engine::StateArchive& a) override;
 
     // The hero touching it with "istriggermove": the guards start patrolling.
     void collisioncheck(Origin* other) override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/assets/tmx_map.h"
+#include "engine/core/state_archive.h"
 #include "game/level/game_scene.h"
 #include "game/shell/entities.h"
 
@@ -45,4 +46,9 @@ int eLadder::logic(float) {
     }
     step += 1;
     return 1;
+}
+
+void eLadder::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("step", step);
 }

@@ -12,6 +12,7 @@ public:
     // The picture "ladder.png" on the level layer (z 1), in objects only.
     explicit eLadder(GameScene* scene);
     const char* kind() const override { return "eLadder"; }
+    void visitState(engine::StateArchive& a) override;
 
     // One cell per frame; 0 once six are set.
     int logic(float dt) override;

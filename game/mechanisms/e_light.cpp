@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/random.h"
+#include "engine/core/state_archive.h"
 #include "game/level/game_scene.h"
 #include "game/shell/entities.h"
 #include "game/shell/global.h"
@@ -83,4 +84,19 @@ int eLight::logic(float) {
         drift(this); // the sprite only: x stays where the map put it
     }
     return 1;
+}
+
+void eLight::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("world", world);
+    a.field("mote1", mote1);
+    a.field("mote2", mote2);
+    a.field("brightness", brightness);
+    a.field("scale", scale);
+    a.field("brightnessstep", brightnessstep);
+    a.field("scalestep", scalestep);
+}
+
+void visitELightState(engine::StateArchive& a) {
+    a.field("eLight::motestep", eLight::motestep);
 }

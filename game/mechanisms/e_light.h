@@ -17,6 +17,7 @@ public:
     // the motes (world index 2 and 4) on the level layer at z 21.
     explicit eLight(GameScene* scene);
     const char* kind() const override { return "eLight"; }
+    void visitState(engine::StateArchive& a) override;
 
     // Breathing, swelling and drifting; always 1.
     int logic(float dt) override;
@@ -35,3 +36,6 @@ public:
 private:
     static bool hasMotes(int world) { return world == 2 || world == 4; }
 };
+
+// Lists eLight's shared mote steps (motestep) for snapshots of a level.
+void visitELightState(engine::StateArchive& a);

@@ -1,5 +1,6 @@
 #include "game/mechanisms/e_spell_book.h"
 
+#include "engine/core/state_archive.h"
 #include "engine/services/settings.h"
 #include "game/level/game_scene.h"
 #include "game/level/map_properties.h"
@@ -50,4 +51,9 @@ void eSpellBook::startTutorial(ToolNode* entry) {
 
 void readSpellBookProps(Origin* entity, const engine::TMXObject& object, GameScene*) {
     if (auto* book = dynamic_cast<eSpellBook*>(entity); book && mapFlag(object, "controltip")) book->controltip = 1;
+}
+
+void eSpellBook::visitState(engine::StateArchive& a) {
+    eTool::visitState(a);
+    a.field("controltip", controltip);
 }

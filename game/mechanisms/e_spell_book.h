@@ -16,6 +16,7 @@ class eSpellBook : public eTool {
 public:
     explicit eSpellBook(GameScene* scene);
     const char* kind() const override { return "eSpellBook"; }
+    void visitState(engine::StateArchive& a) override;
 
     // The hero touching it on level 2 with "controltip" while that tip was
     // never shown: the tip is recorded and picture tip 10 shown.

@@ -1,5 +1,7 @@
 #include "game/mechanisms/e_tread.h"
 
+#include "engine/core/state_archive.h"
+
 #include <climits>
 #include <cmath>
 
@@ -113,4 +115,16 @@ void readTreadProps(Origin* entity, const engine::TMXObject& object, GameScene*)
     auto* tread = dynamic_cast<eTread*>(entity);
     uint32_t v;
     if (tread && mapUInt(object, "treadorder", v)) tread->treadorder = static_cast<int32_t>(v);
+}
+
+void eTread::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("pressed", pressed);
+    a.field("sinking", sinking);
+    a.field("qualified", qualified);
+    a.field("treadorder", treadorder);
+    a.field("holddelay", holddelay);
+    a.field("holdtime", holdtime);
+    a.field("capacity_", capacity_);
+    a.field("gatekind_", gatekind_);
 }

@@ -27,6 +27,7 @@ public:
     // layer at `z`; in objects and collisions.
     eTread(GameScene* scene, int kind, const char* early, const char* later, int capacity, int gateKind, int z);
     const char* kind() const override { return "eTread"; }
+    void visitState(engine::StateArchive& a) override;
 
     // ---- fields, in declaration order ------------------------------------
     uint8_t pressed = 0;  // enough weight stood on it this frame (one-step: stays set)

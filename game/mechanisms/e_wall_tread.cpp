@@ -1,5 +1,7 @@
 #include "game/mechanisms/e_wall_tread.h"
 
+#include "engine/core/state_archive.h"
+
 #include "game/level/game_scene.h"
 #include "game/level/map_properties.h"
 #include "game/mechanisms/e_gate.h"
@@ -25,4 +27,9 @@ void readWallTreadProps(Origin* entity, const engine::TMXObject& object, GameSce
     auto* tread = dynamic_cast<eWallTread*>(entity);
     uint32_t v;
     if (tread && mapUInt(object, "wallorder", v)) tread->wallorder = static_cast<int32_t>(v);
+}
+
+void eWallTread::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("wallorder", wallorder);
 }

@@ -14,6 +14,7 @@ public:
     // collisions.
     explicit eWallTread(GameScene* scene);
     const char* kind() const override { return "eWallTread"; }
+    void visitState(engine::StateArchive& a) override;
 
     // Pressed: gone at its next frame (dead 1) and its wall gate opens.
     void press();

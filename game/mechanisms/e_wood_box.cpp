@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/actions/composite_actions.h"
+#include "engine/core/state_archive.h"
 #include "game/actors/animations.h"
 #include "game/level/game_scene.h"
 #include "game/mechanisms/e_tread.h"
@@ -110,4 +111,10 @@ void eWoodBox::collisioncheck(Origin* other) {
 
 void eWoodBox::actionOver(engine::Node*, int data) {
     if (data == 2) dead = 2;
+}
+
+void eWoodBox::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("falling", falling);
+    a.field("smashed", smashed);
 }

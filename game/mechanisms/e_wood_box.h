@@ -17,6 +17,7 @@ public:
     // (z 11); in objects and collisions (the loader adds it to the barriers).
     explicit eWoodBox(GameScene* scene);
     const char* kind() const override { return "eWoodBox"; }
+    void visitState(engine::StateArchive& a) override;
 
     // Removal, breaking, then the fall step.
     int logic(float dt) override;

@@ -1,5 +1,7 @@
 #include "game/mechanisms/triangle.h"
 
+#include "engine/core/state_archive.h"
+
 #include "game/level/game_scene.h"
 #include "game/mechanisms/door_inside.h"
 #include "game/shell/entities.h"
@@ -60,4 +62,11 @@ void Triangle::addTriangle(int kind) {
         if (auto* d = dynamic_cast<DoorInside*>(e.get())) d->openDoor();
         break;
     }
+}
+
+void Triangle::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("smallone", smallone);
+    a.field("smalltwo", smalltwo);
+    a.field("smallthree", smallthree);
 }

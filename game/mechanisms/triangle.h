@@ -11,6 +11,7 @@ class Triangle : public Origin {
 public:
     explicit Triangle(GameScene* scene);
     const char* kind() const override { return "Triangle"; }
+    void visitState(engine::StateArchive& a) override;
 
     int logic(float dt) override;
     // A piece of that kind (RoleType 39..41) arrived at the door.

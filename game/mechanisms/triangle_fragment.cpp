@@ -3,6 +3,7 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/core/log.h"
+#include "engine/core/state_archive.h"
 #include "game/actors/animations.h"
 #include "game/level/game_scene.h"
 #include "game/mechanisms/door_inside.h"
@@ -63,4 +64,10 @@ void TriangleFragment::actionOver(engine::Node*, int) {
         break;
     }
     dead = 1;
+}
+
+void TriangleFragment::visitState(engine::StateArchive& a) {
+    Origin::visitState(a);
+    a.field("glow", glow);
+    a.field("collected", collected);
 }

@@ -13,6 +13,7 @@ public:
     // The piece's frame, kind, glow, lists; the bobbing step 0.09.
     TriangleFragment(GameScene* scene, int kind, const char* frame);
     const char* kind() const override { return "TriangleFragment"; }
+    void visitState(engine::StateArchive& a) override;
 
     engine::Rect GetBound() override; // centred on x, y
     int logic(float dt) override;

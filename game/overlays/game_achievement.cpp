@@ -13,6 +13,7 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/log.h"
+#include "engine/core/state_archive.h"
 #include "engine/gui/button.h"
 #include "engine/gui/gui_layer.h"
 #include "engine/gui/loading_bar.h"
@@ -314,4 +315,18 @@ void GameAchievement::close() {
     engine::RefPtr<GameAchievement> keep(this);
     removeFromParent(true);
     ChangeScene(sGlobal::cursceneid);
+}
+
+void GameAchievement::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("onClosed_", onClosed_);
+    a.field("gui_", gui_);
+    a.field("scroll_", scroll_);
+    a.field("slider_", slider_);
+    a.field("arrow_", arrow_);
+    a.field("burst_", burst_);
+    a.field("viewHeight_", viewHeight_);
+    a.field("innerHeight_", innerHeight_);
+    a.field("progress_", progress_);
+    a.field("closed_", closed_);
 }

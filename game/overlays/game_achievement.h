@@ -62,6 +62,7 @@ public:
 
     GameAchievement();
     const char* kind() const override { return "GameAchievement"; }
+    void visitState(engine::StateArchive& a) override;
     bool init(engine::Node* layer, std::function<void()> onClosed);
     void onEnter() override;
     void update(float dt) override;

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/core/state_archive.h"
 #include "engine/gui/atlas_label.h"
 #include "engine/gui/gui_layer.h"
 #include "engine/scene/particle_system.h"
@@ -263,4 +264,22 @@ void GameScore::continueToNextLevel() {
     sGlobal::smallnum = small;
     sGlobal::bigworldnum = world;
     runStartScene();
+}
+
+void GameScore::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("scene_", scene_);
+    a.field("savedsceneid_", savedsceneid_);
+    a.field("bonus_", bonus_);
+    a.field("counters_", counters_);
+    a.field("stars_", stars_);
+    a.field("fireworks_", fireworks_);
+    a.field("gui_", gui_);
+    a.field("leaving_", leaving_);
+}
+
+void visitGameScoreState(engine::StateArchive& a) {
+    Fireworks& f = fireworksClock();
+    a.field("fireworksClock.started", f.started);
+    a.field("fireworksClock.stamp", f.stamp);
 }

@@ -30,6 +30,7 @@ public:
 
     GameScore();
     const char* kind() const override { return "GameScore"; }
+    void visitState(engine::StateArchive& a) override;
     bool init(GameScene* scene);
     void onEnter() override;
     void update(float dt) override;
@@ -65,3 +66,6 @@ private:
     engine::GuiLayer* gui_ = nullptr;
     bool leaving_ = false; // a button led off: the others do nothing
 };
+
+// Lists the result overlays' shared fireworks clock for snapshots of a level.
+void visitGameScoreState(engine::StateArchive& a);

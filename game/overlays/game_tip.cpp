@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/core/state_archive.h"
 #include "engine/scene/menu.h"
 #include "engine/scene/menu_item.h"
 #include "engine/scene/sprite.h"
@@ -120,4 +121,16 @@ void GameTip::close() {
     // A forced step still showing keeps the level frozen.
     if (layer_ && layer_->overlay2) layer_->unscheduleUpdate();
     removeFromParent(true);
+}
+
+void GameTip::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("layer_", layer_);
+    a.field("freeze_", freeze_);
+    a.field("picture_", picture_);
+    a.field("previous_", previous_);
+    a.field("next_", next_);
+    a.field("page_", page_);
+    a.field("book_", book_);
+    a.field("closed_", closed_);
 }

@@ -33,6 +33,7 @@ public:
 
     GameTip();
     const char* kind() const override { return "GameTip"; }
+    void visitState(engine::StateArchive& a) override;
     bool init(GameScene* layer, int id);
     void onEnter() override;
     bool onTouchBegan(engine::Touch&) override { return true; }

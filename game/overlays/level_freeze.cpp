@@ -1,5 +1,6 @@
 #include "game/overlays/level_freeze.h"
 
+#include "engine/core/state_archive.h"
 #include "engine/director/director.h"
 #include "engine/services/audio.h"
 #include "game/actors/origin.h"
@@ -49,4 +50,9 @@ void pauseEntitySounds() {
 void resumeEntitySounds() {
     for (const auto& e : objects)
         if (e->loopsound != 0) engine::audio().resumeEffect(e->loopsound);
+}
+
+void LevelFreeze::visitState(engine::StateArchive& a) {
+    a.field("paused", paused);
+    a.field("frozen", frozen);
 }

@@ -15,6 +15,8 @@ struct LevelFreeze {
     // The nodes whose actions were paused; they are kept alive while frozen.
     std::vector<engine::RefPtr<engine::Node>> paused;
     bool frozen = false;
+
+    void visitState(engine::StateArchive& a);
 };
 
 // Pauses the actions of every node under `scene` that has running actions,

@@ -3,6 +3,7 @@
 // level grid or a new play of the same level.
 #include "game/overlays/pause_layer.h"
 
+#include "engine/core/state_archive.h"
 #include "engine/gui/button.h"
 #include "engine/gui/gui_layer.h"
 #include "engine/gui/scroll_view.h"
@@ -212,4 +213,16 @@ void PauseLayer::ContinueGame() {
             pause->setTouchEnabled(true);
         }
     }
+}
+
+void PauseLayer::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("scene_", scene_);
+    a.field("freeze_", freeze_);
+    a.field("gui_", gui_);
+    a.field("paper_", paper_);
+    a.field("roller_", roller_);
+    a.field("head_", head_);
+    a.field("state_", state_);
+    a.field("closed_", closed_);
 }

@@ -35,6 +35,7 @@ public:
 
     PauseLayer();
     const char* kind() const override { return "PauseLayer"; }
+    void visitState(engine::StateArchive& a) override;
     bool init(GameScene* scene);
     void onEnter() override;
     void update(float dt) override; // the scroll animation

@@ -2,6 +2,7 @@
 
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
+#include "engine/core/state_archive.h"
 #include "engine/scene/sprite.h"
 #include "engine/services/settings.h"
 #include "game/level/game_scene.h"
@@ -60,4 +61,10 @@ void TiliTip::close() {
     sGlobal::tiliTip = 1;
     engine::settings().setInt(settingkeys::kTiliTip, 1);
     removeFromParent(true);
+}
+
+void TiliTip::visitState(engine::StateArchive& a) {
+    engine::Layer::visitState(a);
+    a.field("scene_", scene_);
+    a.field("closed_", closed_);
 }

@@ -18,6 +18,7 @@ public:
 
     TiliTip();
     const char* kind() const override { return "TiliTip"; }
+    void visitState(engine::StateArchive& a) override;
     bool init(GameScene* scene);
     void onEnter() override;
     // A touch is claimed when it begins and closes the introduction when it

@@ -1,4 +1,5 @@
 #include "game/shell/global.h"
+#include "engine/core/state_archive.h"
 
 #include <cstring>
 
@@ -135,3 +136,87 @@ void restoreInitialValues() {
 }
 
 } // namespace sGlobal
+
+void sGlobal::visitState(engine::StateArchive& a) {
+    using namespace sGlobal;
+    a.field("screenx", screenx);
+    a.field("screeny", screeny);
+    a.field("xscale", xscale);
+    a.field("yscale", yscale);
+    a.field("tilex", tilex);
+    a.field("tiley", tiley);
+    a.field("mapw", mapw);
+    a.field("maph", maph);
+    a.field("level", level);
+    a.field("bigworldnum", bigworldnum);
+    a.field("smallnum", smallnum);
+    a.field("levelnum", levelnum);
+    a.field("gamemode", gamemode);
+    a.field("enablechallenge", enablechallenge);
+    a.field("isfirstenable", isfirstenable);
+    a.field("cursceneid", cursceneid);
+    a.field("isover", isover);
+    a.field("ispass", ispass);
+    a.field("scores", scores);
+    a.field("toolscores", toolscores);
+    a.field("killscores", killscores);
+    a.field("isusetool", isusetool);
+    a.field("isPGame", isPGame);
+    a.field("isRepeat", isRepeat);
+    a.field("isSecode", isSecode);
+    a.field("selshoptype", selshoptype);
+    a.field("money", money);
+    a.field("buytoolnumber", buytoolnumber);
+    a.field("keys", keys);
+    a.field("tili", tili);
+    a.field("timerIndex", timerIndex);
+    a.field("tiliTip", tiliTip);
+    a.field("rewards", rewards);
+    a.field("isgetreward", isgetreward);
+    a.field("getpretime", getpretime);
+    a.field("havesound", havesound);
+    a.field("havemusic", havemusic);
+    a.field("isresumemusic", isresumemusic);
+    a.field("hitcooks", hitcooks);
+    a.field("hitclowns", hitclowns);
+    a.field("controlcooks", controlcooks);
+    a.field("controlclowns", controlclowns);
+    a.field("dizzinessnum", dizzinessnum);
+    a.field("lurebutchers", lurebutchers);
+    a.field("lureclowns", lureclowns);
+    a.field("luremaidservants", luremaidservants);
+    a.field("hidebeds", hidebeds);
+    a.field("passnum", passnum);
+    a.field("jointwonum", jointwonum);
+    a.field("jointhreenum", jointhreenum);
+    a.field("joinfournum", joinfournum);
+    a.field("joinfivenum", joinfivenum);
+    a.field("joinsixnum", joinsixnum);
+    a.field("frozennum", frozennum);
+    a.field("ruinnum", ruinnum);
+    a.field("eyenum", eyenum);
+    a.field("passwithouttools", passwithouttools);
+    a.field("successwithchallenges", successwithchallenges);
+    a.field("successwithall", successwithall);
+    a.field("findthingnum", findthingnum);
+    a.field("accshoenum", accshoenum);
+    a.field("hidebodynum", hidebodynum);
+    a.field("revivenum", revivenum);
+    a.field("adsorbnum", adsorbnum);
+    a.field("bTip", bTip);
+    a.field("isTip3", isTip3);
+    a.field("isTip4", isTip4);
+    a.field("isTip6", isTip6);
+    a.field("isTip7", isTip7);
+    a.field("isTip9", isTip9);
+    a.field("isTipSpellBook", isTipSpellBook);
+    a.field("isFoceLeavl4", isFoceLeavl4);
+    a.field("isTipHidy", isTipHidy);
+    a.field("isOneLeavelTwoBed", isOneLeavelTwoBed);
+    a.field("isLeavleBulletRun", isLeavleBulletRun);
+    a.field("newget1", newget1);
+    a.field("newget2", newget2);
+    a.field("newget3", newget3);
+    a.field("isShowNewTip", isShowNewTip);
+    a.field("isfirstlead", isfirstlead);
+}

@@ -14,6 +14,9 @@
 #include <string>
 
 struct sqlite3;
+namespace engine {
+class StateArchive;
+}
 
 namespace sGlobal {
 
@@ -96,5 +99,9 @@ extern char packagename[128];      // JNI class path of the Java activity
 // Puts every member back to its value at library load (tests, a fresh host
 // session). Leaves `pdb` alone: the store owns the connection.
 void restoreInitialValues();
+// Every value above that changes in play, for level snapshots. Not visited:
+// the texts read from the strings file at launch, the database handle, its
+// statement buffers and the paths.
+void visitState(engine::StateArchive& a);
 
 } // namespace sGlobal

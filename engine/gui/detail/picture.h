@@ -8,6 +8,7 @@
 #include "engine/backend/renderer.h"
 #include "engine/core/geometry.h"
 #include "engine/core/ref.h"
+#include "engine/core/state_archive.h"
 
 namespace engine::detail {
 
@@ -28,6 +29,15 @@ public:
     // drawn (a loading bar, a slider's progress).
     void draw(Renderer& r, const Rect& box, const AffineTransform& world, Color4 color, float from = 0,
               float to = 1) const;
+
+    void visitState(StateArchive& a) {
+        a.field("name", name_);
+        a.field("texture", texture_);
+        a.field("rect", rect_);
+        a.field("rotated", rotated_);
+        a.field("offset", offset_);
+        a.field("original", original_);
+    }
 
 private:
     std::string name_;
