@@ -8,6 +8,7 @@
 // won, 3 no win found within the budget, 2 bad usage or a level that could
 // not be started.
 #include <cstdio>
+#include <cstdlib>
 #include <ostream>
 
 #include "app/headless/commands.h"
@@ -61,8 +62,13 @@ int solveCommand(host::ArgReader& args, std::ostream& out, std::ostream& err) {
     }
     SolveOptions options;
     options.budgetSeconds = budget;
-    ProcessWorld world;
-    SolveResult r = solveWorld(world, options);
+    SolveResult r;
+    if (std::getenv("TOVEL_SOLVE_COPIES")) {
+        ProcessWorld world;
+        r = solveWorld(world, options);
+    } else {
+        r = solveRunningLevel(options);
+    }
 
     const std::string stats = std::to_string(r.states) + " states, " + std::to_string(r.plays) + " moves played, " +
                               secondsText(r.seconds) + " s";

@@ -1,5 +1,6 @@
 #include "game/solver/level_solver.h"
 
+#include "game/solver/level_world.h"
 #include "game/solver/solver_search.h"
 
 SolveResult solveWorld(SolverWorld& world, const SolveOptions& options) {
@@ -18,4 +19,9 @@ SolveResult solveWorld(SolverWorld& world, const SolveOptions& options) {
     out.firstWinSeconds = found.stats.firstWinSeconds;
     out.exhausted = found.stats.exhausted;
     return out;
+}
+
+SolveResult solveRunningLevel(const SolveOptions& options) {
+    LevelWorld world; // puts the level back when it goes
+    return solveWorld(world, options);
 }
