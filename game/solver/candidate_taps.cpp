@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <unordered_set>
 
@@ -130,6 +131,8 @@ std::vector<engine::Vec2> CandidateTaps::mapPlaces() {
 
 std::vector<CandidateTaps::Place> CandidateTaps::placesToTry() {
     std::vector<Place> places;
+    GameScene* g = GameScene::pGame;
+    if (!g) return places;
     bool pieceLeft = false;
     for (const auto& e : collisions)
         if (e->type >= kTriangleThree && e->type <= kTriangleOne && e->dead == 0 && e->state == 0) pieceLeft = true;
@@ -140,15 +143,24 @@ std::vector<CandidateTaps::Place> CandidateTaps::placesToTry() {
         const bool goal = pieceLeft ? piece : e->type == kInnerDoor;
         const float cx = b.origin.x + b.size.width / 2;
         const int rank = goal ? 0 : 1;
-        places.push_back({{cx, b.origin.y + 2}, goal, rank});
+        // A tap inside a floor or door tile is refused: a thing whose
+        // picture reaches into the tiles it lies on is tapped above them.
+        float y = b.origin.y + 2;
+        auto refused = [&](float py) {
+            const int at = g->MapCollision({cx, py});
+            return at != kMapEmpty && !(at & kMapLadder);
+        };
+        for (int up = 0; up < 4 && refused(y); ++up) y += sGlobal::tiley / 2;
+        if (std::getenv("TOVEL_SOLVE_PROBES")) std::fprintf(stderr, "place %d at %.0f,%.0f (%d) -> %.0f\n", e->type, cx, b.origin.y + 2, g->MapCollision({cx, b.origin.y + 2}), y);
+        places.push_back({{cx, y}, goal, rank});
         // Its ends too: a wall or a barrier beside it may keep the hero from
         // its middle, and the path finder refuses a tap on the door's own
         // tiles.
         const float reach = std::min(b.size.width / 2 - 4, 36.0f);
         for (float dx : {-reach, reach})
-            if (reach > 4) places.push_back({{cx + dx, b.origin.y + 2}, goal, rank});
+            if (reach > 4) places.push_back({{cx + dx, y}, goal, rank});
         if (e->type == kInnerDoor)
-            for (float dx : {-18.0f, 18.0f}) places.push_back({{cx + dx, b.origin.y + 2}, goal, rank});
+            for (float dx : {-18.0f, 18.0f}) places.push_back({{cx + dx, y}, goal, rank});
     }
     for (const auto& e : objects)
         if (e->type == kGrowingLadder && worthWalkingTo(*e)) {
@@ -200,7 +212,10 @@ const CandidateTaps::Reach& CandidateTaps::reachable() {
     for (const Place& p : places) {
         engine::Vec2 target(p.at.x - hero->width / 2, p.at.y);
         ++probes_;
-        if (!g->findRoad(target)) continue;
+        const bool found = g->findRoad(target);
+        if (p.goal && std::getenv("TOVEL_SOLVE_PROBES"))
+            std::fprintf(stderr, "probe goal %.0f,%.0f from %.0f,%.0f: %d\n", p.at.x, p.at.y, hero->x, hero->y, found);
+        if (!found) continue;
         const RoadNode* end = g->road.empty() ? nullptr : g->road[g->road.size() - 1];
         if (end && p.goal) reach.toGo = std::min(reach.toGo, static_cast<double>(end->gcost) / speed);
         if (end && destinations.insert({rounded(end->x / 4), rounded(end->y / 4)}).second) {

@@ -39,7 +39,10 @@ public:
     // none can be walked to now, -1 when the hero cannot be sent anywhere
     // now (falling, flying).
     double toGo() const { return toGo_; }
-    static constexpr double kFarAway = 900;
+    // Less than one unit of progress is worth (SolverSearch): a step that
+    // opens something is not lost on a way that is shut for a moment (a
+    // ladder still growing).
+    static constexpr double kFarAway = 450;
 
     // The tap that closes or follows the overlay showing, when its button is
     // there to be tapped; none when no such overlay shows.
