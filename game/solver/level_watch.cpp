@@ -136,7 +136,9 @@ std::string LevelWatch::key() const {
         k += part;
     }
     if (Hero* hero = person) {
-        std::snprintf(part, sizeof part, "h%d,%d,%d", rough(hero->x, 8), rough(hero->y, 8), hero->vx < 0);
+        // His state too: a swing or a fall that ends is a change, though he
+        // stays where he is.
+        std::snprintf(part, sizeof part, "h%d,%d,%d,%d", rough(hero->x, 8), rough(hero->y, 8), hero->vx < 0, hero->state);
         k += part;
         if (GameScene* g = GameScene::pGame; g && !g->road.empty()) {
             const RoadNode* end = g->road[g->road.size() - 1];

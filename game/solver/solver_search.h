@@ -68,7 +68,7 @@ public:
     // What a unit of the world's progress is worth against taps and frames,
     // in frames of play: one more piece or mechanism outweighs thirty seconds
     // of walking, and a tap costs as much as two seconds.
-    static constexpr double kProgressWorth = 1800;
+    static constexpr double kProgressWorth = 6000;
     static constexpr double kTapCost = 120;
     // The world's guess of the frames still to go counts more than frames
     // played: the search leans toward the next piece rather than widening.
