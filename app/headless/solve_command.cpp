@@ -12,7 +12,6 @@
 #include <ostream>
 
 #include "app/headless/commands.h"
-#include "app/headless/process_world.h"
 #include "app/headless/session.h"
 #include "game/solver/level_solver.h"
 
@@ -62,13 +61,7 @@ int solveCommand(host::ArgReader& args, std::ostream& out, std::ostream& err) {
     }
     SolveOptions options;
     options.budgetSeconds = budget;
-    SolveResult r;
-    if (std::getenv("TOVEL_SOLVE_COPIES")) {
-        ProcessWorld world;
-        r = solveWorld(world, options);
-    } else {
-        r = solveRunningLevel(options);
-    }
+    SolveResult r = solveRunningLevel(options);
 
     const std::string stats = std::to_string(r.states) + " states, " + std::to_string(r.plays) + " moves played, " +
                               secondsText(r.seconds) + " s";
@@ -77,13 +70,23 @@ int solveCommand(host::ArgReader& args, std::ostream& out, std::ostream& err) {
             << stats << (r.exhausted ? "; every state within reach was tried" : "") << ")\n";
         return 3;
     }
-    out << "# Level " << opts.level << ": a win found by tovel-headless solve: " << r.frames << " frames ("
-        << secondsText(static_cast<double>(r.frames) / 60) << " s of play), " << r.taps.size() << " taps\n"
+    // The header's first line is what verify-levels reads.
+    out << "# Level " << opts.level << ": won by the solver in " << r.frames << " frames ("
+        << secondsText(static_cast<double>(r.frames) / 60) << " s of play) with " << r.taps.size() << " taps, "
+        << r.ownTaps << " of them the player's own\n"
         << "# (window " << opts.window.width << " x " << opts.window.height << ", seed " << opts.seed
         << ", a fresh data folder; search: " << stats << ")\n";
-    for (const SolverTap& t : r.taps) out << t.frame << " " << t.action << "\n";
+    for (const SolverTap& t : r.taps) {
+        // As the shipped solutions write it, so tools that replay on a used
+        // data folder know the line to leave out.
+        if (t.answers == "stamina") out << "# First, the stamina introduction of the first level played: a tap closes it.\n";
+        out << t.frame << " " << t.action;
+        if (!t.answers.empty() && t.answers != "stamina") out << "  # closes or follows the " << t.answers << " showing";
+        out << "\n";
+    }
     err << "tovel-headless solve: level " << opts.level << ": won in " << r.frames << " frames with " << r.taps.size()
-        << " taps (" << stats << ", first win after " << secondsText(r.firstWinSeconds) << " s)\n";
+        << " taps, " << r.ownTaps << " of them the player's own (" << stats << ", first win after "
+        << secondsText(r.firstWinSeconds) << " s)\n";
     return 0;
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <set>
 #include <unordered_set>
 
@@ -68,7 +67,9 @@ std::optional<SolverMove> CandidateTaps::forcedMove(const std::string& o) {
     // tap the window's centre.
     if (o == "stamina") {
         engine::Size w = engine::director().windowSize();
-        return SolverMove::tap(w.width / 2, w.height / 2);
+        SolverMove close = SolverMove::tap(w.width / 2, w.height / 2);
+        close.answers = o;
+        return close;
     }
     // The others by their buttons, as a tap script's tip lines name them.
     const char* button = nullptr;
@@ -78,7 +79,9 @@ std::optional<SolverMove> CandidateTaps::forcedMove(const std::string& o) {
     else if (o == "pause") button = "continue";
     else if (o == "shop") button = "back";
     if (!button || !screenButtonPoint(button)) return std::nullopt;
-    return SolverMove::tip(button);
+    SolverMove press = SolverMove::tip(button);
+    press.answers = o;
+    return press;
 }
 
 std::vector<engine::Vec2> CandidateTaps::mapPlaces() {
@@ -151,7 +154,6 @@ std::vector<CandidateTaps::Place> CandidateTaps::placesToTry() {
             return at != kMapEmpty && !(at & kMapLadder);
         };
         for (int up = 0; up < 4 && refused(y); ++up) y += sGlobal::tiley / 2;
-        if (std::getenv("TOVEL_SOLVE_PROBES")) std::fprintf(stderr, "place %d at %.0f,%.0f (%d) -> %.0f\n", e->type, cx, b.origin.y + 2, g->MapCollision({cx, b.origin.y + 2}), y);
         places.push_back({{cx, y}, goal, rank});
         // Its ends too: a wall or a barrier beside it may keep the hero from
         // its middle, and the path finder refuses a tap on the door's own
@@ -212,10 +214,7 @@ const CandidateTaps::Reach& CandidateTaps::reachable() {
     for (const Place& p : places) {
         engine::Vec2 target(p.at.x - hero->width / 2, p.at.y);
         ++probes_;
-        const bool found = g->findRoad(target);
-        if (p.goal && std::getenv("TOVEL_SOLVE_PROBES"))
-            std::fprintf(stderr, "probe goal %.0f,%.0f from %.0f,%.0f: %d\n", p.at.x, p.at.y, hero->x, hero->y, found);
-        if (!found) continue;
+        if (!g->findRoad(target)) continue;
         const RoadNode* end = g->road.empty() ? nullptr : g->road[g->road.size() - 1];
         if (end && p.goal) reach.toGo = std::min(reach.toGo, static_cast<double>(end->gcost) / speed);
         if (end && destinations.insert({rounded(end->x / 4), rounded(end->y / 4)}).second) {

@@ -11,7 +11,10 @@ SolveResult solveWorld(SolverWorld& world, const SolveOptions& options) {
     SolveResult out;
     out.won = found.won;
     out.frames = found.frames;
-    for (const SearchTap& t : found.taps) out.taps.push_back({options.startFrame + t.frame, t.move.action()});
+    for (const SearchTap& t : found.taps) {
+        out.taps.push_back({options.startFrame + t.frame, t.move.action(), t.move.answers});
+        if (t.move.answers.empty()) ++out.ownTaps;
+    }
     out.plays = found.stats.plays;
     out.states = found.stats.states;
     out.duplicates = found.stats.duplicates;

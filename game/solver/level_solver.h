@@ -17,6 +17,9 @@ class SolverWorld;
 struct SolverTap {
     uint64_t frame = 0;
     std::string action;
+    // The overlay the tap closes or follows ("stamina", "tip", "step",
+    // "gift"), the only tap while it shows; empty for the player's own.
+    std::string answers;
 };
 
 struct SolveOptions {
@@ -26,13 +29,16 @@ struct SolveOptions {
     // the solution's tap frames count on from there.
     uint64_t startFrame = 0;
     // After the first win, look on for one with fewer taps (or as many taps
-    // and fewer frames), for as long again as the first took.
+    // and fewer frames), four times as long as the first took, at least 2 s
+    // (within the budget). A caller that wants the first win at once (a
+    // hint) turns it off.
     bool improve = true;
 };
 
 struct SolveResult {
     bool won = false;
     std::vector<SolverTap> taps; // taps that win, in order (empty when not won)
+    size_t ownTaps = 0;          // taps of the player's own choosing among them
     uint64_t frames = 0;         // frames from the search's start to the win
     // What the search did.
     size_t plays = 0;      // moves played

@@ -1,8 +1,5 @@
 #include "game/solver/level_world.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "engine/core/log.h"
 
 LevelWorld::LevelWorld() : start_(takeLevelSnapshot()) {}
@@ -48,10 +45,6 @@ SolverOutcome LevelWorld::play(int from, const SolverMove& move, int to) {
     // Playing on leaves `from`; it is copied first if it has no copy yet.
     keepCurrent();
     SolverOutcome out = driver_.play(move);
-    if (std::getenv("TOVEL_SOLVE_TRACE"))
-        std::fprintf(stderr, "play %d -> %d: %s => end %d frames %llu progress %d togo %.0f moves %zu key %.300s\n", from, to,
-                     move.action().c_str(), static_cast<int>(out.end), static_cast<unsigned long long>(out.frames), out.progress, out.toGo,
-                     out.moves.size(), out.key.c_str());
     current_ = out.end == SolverOutcome::End::Going ? to : -1;
     currentSaved_ = false;
     return out;

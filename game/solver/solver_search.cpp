@@ -137,9 +137,10 @@ SearchResult SolverSearch::run() {
     while (!open_.empty() && now() < deadline) {
         if (best_.won && !improving) {
             if (!limits_.improve) break;
-            // As long again as the first win took, within the budget.
+            // Four times as long as the first win took, at least
+            // kLeastImproveSeconds, within the budget.
             improving = true;
-            deadline = std::min(deadline, now() + std::max(best_.stats.firstWinSeconds, 0.05));
+            deadline = std::min(deadline, now() + std::max(4 * best_.stats.firstWinSeconds, kLeastImproveSeconds));
         }
         const int id = open_.begin()->second;
         Node& n = nodes_[static_cast<size_t>(id)];

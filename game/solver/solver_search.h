@@ -14,9 +14,9 @@
 // place is the one kept).
 //
 // "Shortest" is fewest taps, then fewest frames. The first win found is kept;
-// with `improve` the search then goes on, for as long again as the first win
-// took (within the budget), expanding only nodes that could still end in a
-// shorter win, and keeps the shortest. The budget is a deadline checked
+// with `improve` the search then goes on, four times as long as the first win
+// took but at least kLeastImproveSeconds (within the budget), playing on only
+// from nodes that could still end in a shorter win, and keeps the shortest. The budget is a deadline checked
 // before every move played, not only between expansions.
 #pragma once
 
@@ -77,6 +77,7 @@ public:
     // lists them; each one played puts the state's next one this far back,
     // so the search follows a promising child before it widens.
     static constexpr double kSiblingCost = 20;
+    static constexpr double kLeastImproveSeconds = 2;
 
     SolverSearch(SolverWorld& world, SearchLimits limits);
     SearchResult run();

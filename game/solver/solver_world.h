@@ -19,11 +19,15 @@ struct SolverMove {
     Kind kind = Kind::Wait;
     float x = 0, y = 0;
     std::string name;
+    // The overlay this tap closes or follows ("stamina", "tip", "step",
+    // "gift", ...), the only move while it shows; empty for a tap of the
+    // player's own choosing.
+    std::string answers;
 
     static SolverMove wait() { return {}; }
-    static SolverMove tap(float x, float y) { return {Kind::Tap, x, y, {}}; }
-    static SolverMove cell(std::string tool) { return {Kind::Cell, 0, 0, std::move(tool)}; }
-    static SolverMove tip(std::string button) { return {Kind::Tip, 0, 0, std::move(button)}; }
+    static SolverMove tap(float x, float y) { return {Kind::Tap, x, y, {}, {}}; }
+    static SolverMove cell(std::string tool) { return {Kind::Cell, 0, 0, std::move(tool), {}}; }
+    static SolverMove tip(std::string button) { return {Kind::Tip, 0, 0, std::move(button), {}}; }
 
     bool isTap() const { return kind != Kind::Wait; }
     // As a tap script writes it after the frame: "480 320", "cell hammer",

@@ -160,7 +160,6 @@ TEST(SolverSearch, OfTwoRunsToOneStateTheFasterIsKept) {
     // Two taps reach X, the later one faster; from X a tap wins. Through the
     // slow one the win would take 510 frames, through the fast one 110.
     world.graph = {{"S", {{"slow", "X", 500}, {"fast", "X", 100}}}, {"X", {{"door", "WIN", 10}}}};
-    world.progress = {{"X", 1}};
     SearchLimits limits = fakeLimits(world, 100);
     limits.improve = false; // the first win must already be the faster one
     SearchResult r = SolverSearch(world, limits).run();

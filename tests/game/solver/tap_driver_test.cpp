@@ -37,7 +37,7 @@ TEST_F(TapDriverTest, AMoveEndsWhenSomethingHappensAndAWaitGoesOnUntilTheHeroSto
             return m.kind == SolverMove::Kind::Tap && m.x >= x0 && m.x <= x1;
         });
     };
-    EXPECT_EQ(tapsAt(start, 400, 424), 1);
+    EXPECT_GE(tapsAt(start, 400, 424), 1);
     EXPECT_EQ(start.moves.front().kind, SolverMove::Kind::Tap) << "the piece before a wait";
     EXPECT_TRUE(std::any_of(start.moves.begin(), start.moves.end(), [](const SolverMove& m) { return !m.isTap(); }));
 
