@@ -1,5 +1,7 @@
 #include "game/solver/level_solver.h"
 
+#include "engine/core/log.h"
+#include "game/level/game_scene.h"
 #include "game/solver/level_world.h"
 #include "game/solver/solver_search.h"
 
@@ -25,6 +27,10 @@ SolveResult solveWorld(SolverWorld& world, const SolveOptions& options) {
 }
 
 SolveResult solveRunningLevel(const SolveOptions& options) {
+    if (!GameScene::pGame || !GameScene::pGame->map) {
+        engine::log::warn("solver: no level is running");
+        return {};
+    }
     LevelWorld world; // puts the level back when it goes
     return solveWorld(world, options);
 }
