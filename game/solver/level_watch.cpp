@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <unordered_set>
 
+#include "engine/director/director.h"
+#include "engine/scene/scene.h"
 #include "game/actors/e_enemy.h"
 #include "game/actors/hero.h"
 #include "game/frontend/shop_layer.h"
@@ -122,7 +124,7 @@ std::vector<int> LevelWatch::events(const std::string& overlay) const {
     // step it is (a tip can follow a tip).
     out.push_back(-3);
     for (char c : overlay) out.push_back(c);
-    OverlayReport shown = showingOverlay();
+    const Look& shown = look();
     out.push_back(shown.page);
     out.push_back(shown.step);
     return out;
@@ -203,14 +205,44 @@ bool LevelWatch::heroCanWalk() const {
     return hero->state < Hero::kSwinging || hero->state > Hero::kTakingOver;
 }
 
-std::string LevelWatch::overlay() const {
+std::vector<const void*> LevelWatch::lookSignature() const {
+    std::vector<const void*> sig;
+    auto node = [&](const engine::Node* n) {
+        sig.push_back(n);
+        if (!n) return;
+        sig.push_back(reinterpret_cast<const void*>(n->children().size()));
+        sig.push_back(n->children().empty() ? nullptr : n->children().back().get());
+    };
+    GameScene* g = GameScene::pGame;
+    node(g);
+    if (g) {
+        sig.push_back(g->overlay2);
+        sig.push_back(g->overlay4);
+        node(g->parent());
+    }
+    const engine::Scene* running = engine::director().runningScene();
+    node(running);
+    if (running)
+        for (const auto& layer : running->children()) node(layer.get());
+    return sig;
+}
+
+const LevelWatch::Look& LevelWatch::look() const {
+    std::vector<const void*> sig = lookSignature();
+    if (lookValid_ && sig == lookSig_) return look_;
+    lookSig_ = std::move(sig);
+    lookValid_ = true;
     // The gift, a forced step and the achievements lie over the shop, the
-    // shop over the level's other overlays. This runs every frame of a move:
-    // it looks at the level's own children only, not the whole tree.
-    std::string which = showingOverlay().which;
-    if (which == "gift" || which == "step" || which == "achievement") return which;
+    // shop over the level's other overlays.
+    OverlayReport shown = showingOverlay();
+    look_ = {shown.which, shown.page, shown.step};
+    if (shown.which == "gift" || shown.which == "step" || shown.which == "achievement") return look_;
     if (GameScene* g = GameScene::pGame)
         for (const auto& child : g->children())
-            if (auto* shop = dynamic_cast<ShopLayer*>(child.get()); shop && !shop->isClosed()) return "shop";
-    return which;
+            if (auto* shop = dynamic_cast<ShopLayer*>(child.get()); shop && !shop->isClosed()) look_ = {"shop", 0, 0};
+    return look_;
+}
+
+std::string LevelWatch::overlay() const {
+    return look().which;
 }

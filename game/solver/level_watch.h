@@ -41,8 +41,24 @@ public:
     // level ("pause", "achievement", "score", "lost", "shop"); empty when
     // none shows. The front-end's own overlays never show over a level.
     std::string overlay() const;
+    // Forget what overlay() saw: the level was restored or tapped (a tap can
+    // turn a tip's page without adding or removing a node).
+    void forgetOverlay() { lookValid_ = false; }
 
 private:
+    struct Look {
+        std::string which;
+        int page = 0, step = 0; // the tip's page, the step's number
+    };
+    // What shows, looked up again only when the nodes that overlays are
+    // added to have changed since the last look (it runs every frame of a
+    // move; the full look walks the level's children with type tests).
+    const Look& look() const;
+    std::vector<const void*> lookSignature() const;
+    mutable Look look_;
+    mutable std::vector<const void*> lookSig_;
+    mutable bool lookValid_ = false;
+
     int pieces_ = 0;    // pieces not yet taken at the start
     int obstacles_ = 0; // gates, plates, rifts, guards and items at the start
 };

@@ -36,7 +36,7 @@ struct SearchLimits {
     bool improve = true;
     // Open states kept at most; past it the lowest-scored ones are dropped
     // (a world keeps a copy of the level for every open state).
-    size_t maxOpen = 4000;
+    size_t maxOpen = 2000;
     // Seconds from any fixed instant; the steady clock when empty.
     std::function<double()> clock;
 };

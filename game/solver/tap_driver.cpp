@@ -30,6 +30,7 @@ void TapDriver::tick() {
 }
 
 SolverOutcome TapDriver::observe() {
+    watch_.forgetOverlay();
     SolverOutcome out;
     if (watch_.won()) {
         out.end = SolverOutcome::End::Won;
@@ -46,6 +47,7 @@ SolverOutcome TapDriver::observe() {
 
 SolverOutcome TapDriver::play(const SolverMove& move) {
     engine::InputQueue& input = engine::director().input();
+    watch_.forgetOverlay(); // the level may have been put into another state since
     const std::string overlayBefore = watch_.overlay();
     const std::vector<int> before = watch_.events(overlayBefore);
     const bool overlay = CandidateTaps::overlayShowing(overlayBefore);
@@ -61,6 +63,7 @@ SolverOutcome TapDriver::play(const SolverMove& move) {
     if (at) input.touchEnded(0, at->x, at->y);
     tick();
     ++frames;
+    if (at) watch_.forgetOverlay();
 
     SolverOutcome out;
     for (;;) {
