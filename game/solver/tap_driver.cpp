@@ -56,6 +56,13 @@ SolverOutcome TapDriver::play(const SolverMove& move) {
     const uint64_t cap = idle ? kWaitFrames : kWalkFrames;
 
     std::optional<engine::Vec2> at = tapPoint(move);
+    if (move.isTap() && !at) {
+        // A cell or button that is not there to be tapped (the candidates
+        // list only those that are): a replay would not tap it either.
+        SolverOutcome lost;
+        lost.end = SolverOutcome::End::Lost;
+        return lost;
+    }
     uint64_t frames = 0;
     if (at) input.touchBegan(0, at->x, at->y);
     tick();
