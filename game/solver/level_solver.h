@@ -1,7 +1,15 @@
 // The level solver: a search for a win over tap sequences played on the
-// running level's deterministic simulation. Candidate moves and how a move is
-// played: candidate_taps.h, tap_driver.h; the search: solver_search.h; the
-// level's copies: level_world.h. Main thread only.
+// running level's deterministic simulation. Main thread only.
+//
+// Where things live:
+//   level_solver.h      this API (tovel-headless solve, verify-levels, the hint)
+//   solver_world.h      a move, what it came to, the world the search plays on
+//   solver_search.h     the best-first search, its scoring and deduplication
+//   level_world.h       the world on the running level: states are level snapshots
+//   tap_driver.h        plays one move: a tap as a tap script plays it, then
+//                       frames until the hero stops or something happens
+//   candidate_taps.h    the moves tried from a state, forced ones under overlays
+//   level_watch.h       what is read of the level: events, state key, progress
 #pragma once
 
 #include <cstddef>
