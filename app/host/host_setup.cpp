@@ -64,7 +64,10 @@ GameStart launchGame(const HostOptions& opts) {
     const bool levels = installLevelScreen();
     if (opts.level > 0) {
         // Straight into a level: the launch runs no start screen; it is
-        // there afterwards for the screens that lead back to it.
+        // there afterwards for the screens that lead back to it. (A start
+        // screen installed by an earlier launch in this process is taken
+        // off first, or the level would come in behind it a fade later.)
+        setStartSceneHook(nullptr);
         startApplication(opts.window.width, opts.window.height);
         installStartScreen();
         if (!levels) return GameStart::NoLevelRuntime;

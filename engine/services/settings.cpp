@@ -190,4 +190,15 @@ void setSettings(std::shared_ptr<SettingsStore> store) {
     g.current = store ? std::move(store) : std::make_shared<SettingsStore>();
 }
 
+void SettingsStore::visitState(StateArchive& a) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    detail::SettingsMap values = values_;
+    a.field("values", values);
+    if (a.loading() && values != values_) {
+        values_ = std::move(values);
+        dirty_ = true;
+        ++generation_;
+    }
+}
+
 } // namespace engine

@@ -47,6 +47,12 @@ public:
     // and before the written values are marked clean, without the store's
     // lock held (the hook may set values). Empty to remove.
     void setFlushHook(std::function<void()> hook);
+    // The values, for level snapshots: a level reads some of them during
+    // play (the tools' strip slots), so a restored level must see what it
+    // saw. Putting back values that differ marks the store changed, so the
+    // file follows at the next flush; nothing is written here.
+    void visitState(StateArchive& a);
+
     const std::string& path() const { return path_; }
     bool persistent() const { return !path_.empty(); }
 

@@ -16,6 +16,8 @@
 #include "engine/scene/sprite.h"
 #include "engine/scene/sprite_batch.h"
 #include "engine/services/audio.h"
+#include "game/actors/e_butcher.h"
+#include "game/actors/hero.h"
 #include "game/level/kind_registry.h"
 #include "game/level/level_end_state.h"
 #include "game/level/pending_hooks.h"
@@ -36,9 +38,29 @@ GameScene*& GameScene::pGame = GameScene_pGame;
 
 GameScene::GameScene() = default;
 
+namespace {
+
+// Drops from the list every entity of `level`.
+void dropEntitiesOf(engine::RefArray<Origin>& list, const GameScene* level) {
+    for (size_t i = list.size(); i-- > 0;)
+        if (list.at(i)->scene == level) list.removeAt(i);
+}
+
+} // namespace
+
 GameScene::~GameScene() {
-    // A scene that is gone is never the level being run.
+    // A scene that is gone is never the level being run, and its entities,
+    // which point at it, must never run again. The level's teardown empties
+    // the lists when the player leaves; a host that ended in the middle of a
+    // level (the application closed) leaves them filled, and the next level
+    // started in this process would run them beside its own.
     if (pGame == this) pGame = nullptr;
+    dropEntitiesOf(objects, this);
+    dropEntitiesOf(preobjects, this);
+    dropEntitiesOf(collisions, this);
+    if (person && person->scene == this) person = nullptr;
+    if (ttarget && ttarget->scene == this) ttarget = nullptr;
+    if (eButcher_m_eButcher && static_cast<Origin*>(eButcher_m_eButcher)->scene == this) eButcher_m_eButcher = nullptr;
     if (toolview) {
         toolview->setDataSource(nullptr);
         toolview->setDelegate(nullptr);

@@ -7,6 +7,7 @@
 #include "engine/core/task_queue.h"
 #include "engine/director/director.h"
 #include "engine/services/audio.h"
+#include "engine/services/settings.h"
 #include "engine/scene/node.h"
 #include "game/actors/e_butcher.h"
 #include "game/actors/hero.h"
@@ -31,6 +32,7 @@ void visitLevelRoots(engine::StateArchive& a) {
     a.group("random", [&] { engine::random().visitState(a); });
     a.group("clock", [&] { engine::clock().visitState(a); });
     a.group("audio", [&] { engine::audio().visitState(a); });
+    a.group("settings", [&] { engine::settings().visitState(a); });
     engine::Node::visitClassState(a);
     a.group("sGlobal", [&] { sGlobal::visitState(a); });
     a.group("statics", [&] {

@@ -9,12 +9,11 @@
 //   - Main thread only, between frames, with the main-thread task queue
 //     drained (headless runs drain it before each frame): tasks posted by
 //     other threads are not part of the state.
-//   - The database and the settings are not level state: a restore does not
-//     undo what was written to them. A run on from a restored snapshot that
-//     reads what the first run on wrote there can differ from it (the first
-//     pick-up of a tool takes its strip slot from the settings; the first
-//     win's bonus depends on the database), unless the writes are kept from
-//     happening in between.
+//   - The settings' values are part of the state (a level reads some during
+//     play: the first pick-up of a tool takes its strip slot from them); a
+//     restore puts them back in memory and leaves the file to the next flush.
+//   - The database is not: the level reads it at its start and at the win
+//     (the first win's bonus), so a restore does not undo what a win wrote.
 //   - A snapshot keeps every object it reached alive until it is destroyed,
 //     so an entity removed after it can be put back.
 #pragma once

@@ -6,11 +6,19 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/state_archive.h"
+
 namespace engine::detail {
 
 struct SettingValue {
     char type = 's'; // 'i' int, 'b' bool, 'f' float, 's' string
     std::string text; // the value as text: "12", "true", "0.5", "abc"
+
+    bool operator==(const SettingValue&) const = default;
+    void visitState(StateArchive& a) {
+        a.field("type", type);
+        a.field("text", text);
+    }
 };
 
 using SettingsMap = std::map<std::string, SettingValue>;

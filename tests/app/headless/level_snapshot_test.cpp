@@ -22,6 +22,7 @@
 #include "engine/core/state_archive.h"
 #include "engine/core/task_queue.h"
 #include "engine/director/director.h"
+#include "engine/services/settings.h"
 #include "game/actors/hero.h"
 #include "game/level/game_scene.h"
 #include "game/level/level_snapshot.h"
@@ -153,6 +154,7 @@ TEST(LevelSnapshot, TheComparisonNamesAPerturbedField) {
         {[] { engine::random().next(); }, "random.state: "},
         {[] { sGlobal::scores += 5; }, "sGlobal.scores: "},
         {[] { engine::director().actionManager().stopAll(person); }, "director.actions.entries"},
+        {[] { engine::settings().setInt("snapshotprobe", 1); }, "settings.values"},
     };
     for (const Case& c : cases) {
         std::string d = inChild([&c] {
