@@ -2,7 +2,7 @@
 # what is missing (Debian packages), configure and build on their own.
 JOBS ?= $(shell nproc)
 
-.PHONY: play test test-fast soak setup build bench fuzz-long clean
+.PHONY: play test test-fast soak setup build bench fuzz-long verify-solver clean
 
 setup:
 	@scripts/setup.sh
@@ -24,6 +24,16 @@ test-fast: build
 KILLS ?= 1000
 soak: build
 	build/tools/kill_soak/tovel-kill-soak --kills $(KILLS)
+
+# Every shipped level's solution replayed, and beside it the solver's best
+# found within SOLVER_BUDGET seconds (default 60) a level; fails when a
+# solution does not win in time or the solver finds no win for a level.
+SOLVER_BUDGET ?= 60
+verify-solver: build
+	@build/app/headless/tovel-headless verify-levels --solver-budget $(SOLVER_BUDGET) > build/verify-solver.txt; rc=$$?; \
+	  cat build/verify-solver.txt; \
+	  if grep -q "solver: no win\|solver: the search failed" build/verify-solver.txt; then echo "verify-solver: the solver found no win for a level"; exit 1; fi; \
+	  exit $$rc
 
 bench: setup
 	@scripts/bench.sh

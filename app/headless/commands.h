@@ -18,6 +18,7 @@ int pathCommand(host::ArgReader& args, std::ostream& out, std::ostream& err);
 int screenshotCommand(host::ArgReader& args, std::ostream& out, std::ostream& err);
 int verifyLevelsCommand(host::ArgReader& args, std::ostream& out, std::ostream& err);
 int demoCommand(host::ArgReader& args, std::ostream& out, std::ostream& err);
+int solveCommand(host::ArgReader& args, std::ostream& out, std::ostream& err);
 
 // The usage text of every command.
 const char* usage();

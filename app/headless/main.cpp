@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     if (command == "path") return headless::pathCommand(args, std::cout, std::cerr);
     if (command == "screenshot") return headless::screenshotCommand(args, std::cout, std::cerr);
     if (command == "verify-levels") return headless::verifyLevelsCommand(args, std::cout, std::cerr);
+    if (command == "solve") return headless::solveCommand(args, std::cout, std::cerr);
     if (command == "demo") return headless::demoCommand(args, std::cout, std::cerr);
     std::cerr << "tovel-headless: unknown command \"" << command << "\"\n" << headless::usage();
     return 2;

@@ -1,8 +1,15 @@
 // verify-levels [--assets DIR] [--solutions DIR] [--frames N] [--runner PATH]
+//               [--solver-budget SECONDS]
 // Replays every shipped level's solution and says which are won within the
 // level's time limit (as a new player plays it: each run starts on a fresh
 // data folder). A solution that wins only after the limit fails: a player
 // following it would lose the time score.
+//
+// Beside each, the solver's best (`solve --level N --budget SECONDS`, 60 s
+// unless --solver-budget says otherwise, 0 for none): its frames and taps,
+// how long it searched, and "too easy" when it wins with fewer than three
+// taps of the player's own (taps that close a tip, a step or the gift do not
+// count). The solver's report does not change the exit code.
 //
 // The shipped levels are the maps "1.tmx", "2.tmx", ... that the asset pack
 // holds (looked up as the game looks them up). The solution of level N is
@@ -15,8 +22,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
+#include <regex>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -27,6 +36,7 @@
 #include "app/headless/json_fields.h"
 #include "app/host/game_screens.h"
 #include "app/host/host_setup.h"
+#include "app/host/tap_script.h"
 #include "engine/assets/file_utils.h"
 
 extern char** environ;
@@ -112,12 +122,42 @@ std::string solutionFor(int level, const std::string& solutionsDir) {
     return std::filesystem::path(TOVEL_SOURCE_DIR) / "assets" / "levels" / name;
 }
 
+// A level's fewest own taps under which it counts as too easy.
+constexpr size_t kFewestOwnTaps = 3;
+
+// The solver's line for level n, beside the shipped solution's figures.
+std::string solverReport(const std::string& runner, int n, const std::string& assets, double budget,
+                         const std::string& shipped, const std::string& scratch) {
+    char budgetText[32];
+    std::snprintf(budgetText, sizeof budgetText, "%g", budget);
+    const auto started = std::chrono::steady_clock::now();
+    Child child = runProgram(runner, {"solve", "--level", std::to_string(n), "--budget", budgetText, "--assets", assets},
+                             scratch);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    char searched[32];
+    std::snprintf(searched, sizeof searched, "%.2f s", took);
+    const std::string prefix = "level " + std::to_string(n) + ": solver: ";
+    if (child.exitCode == kExitLost) return prefix + "no win within " + budgetText + " s of search (" + shipped + ")";
+    // The first line of the solution: "# Level N: won by the solver in F
+    // frames (S s of play) with T taps, P of them the player's own".
+    static const std::regex header(R"(won by the solver in (\d+) frames \(([0-9.]+) s of play\) with (\d+) taps, (\d+) of them)");
+    std::smatch m;
+    if (child.exitCode != 0 || !std::regex_search(child.out, m, header))
+        return prefix + "the search failed (exit code " + std::to_string(child.exitCode) + ") (" + shipped + ")";
+    const size_t own = std::stoul(m[4].str());
+    std::string line = prefix + "won in " + m[1].str() + " frames (" + m[2].str() + " s) with " + m[3].str() + " taps (" +
+                       m[4].str() + " the player's own) after " + searched + " of search (" + shipped + ")";
+    if (own < kFewestOwnTaps) line += "; too easy: won with fewer than three taps of the player's own";
+    return line;
+}
+
 } // namespace
 
 int verifyLevelsCommand(host::ArgReader& args, std::ostream& out, std::ostream& err) {
     host::HostOptions opts;
     std::string solutionsDir, runner = "/proc/self/exe", v;
     long long frames = static_cast<long long>(kDefaultMaxFrames);
+    double solverBudget = 60;
     for (std::string o = args.next(); !o.empty(); o = args.next()) {
         if (o == "--assets") {
             if (args.value(v)) opts.assetsDir = v;
@@ -127,6 +167,13 @@ int verifyLevelsCommand(host::ArgReader& args, std::ostream& out, std::ostream& 
             args.value(runner);
         } else if (o == "--frames") {
             if (args.value(v) && !host::parseInt(v, 1, 100000000, frames)) args.fail("--frames needs a frame count from 1, not \"" + v + "\"");
+        } else if (o == "--solver-budget") {
+            char* end = nullptr;
+            if (args.value(v)) {
+                solverBudget = std::strtod(v.c_str(), &end);
+                if (v.empty() || *end != '\0' || !(solverBudget >= 0) || solverBudget > 86400)
+                    args.fail("--solver-budget needs seconds from 0 (none) to 86400, not \"" + v + "\"");
+            }
         } else {
             args.fail("unknown option " + o);
         }
@@ -177,6 +224,12 @@ int verifyLevelsCommand(host::ArgReader& args, std::ostream& out, std::ostream& 
             out << "level " << n << ": not won (lost after " << runFrames << " frames)\n";
         } else {
             out << "level " << n << ": not won (undecided after " << runFrames << " frames)\n";
+        }
+        if (solverBudget > 0) {
+            const host::TapScript shippedScript = host::loadTapScript(solution);
+            const std::string shipped = "the shipped solution: " + std::to_string(runFrames) + " frames, " +
+                                        std::to_string(shippedScript.events.size()) + " taps";
+            out << solverReport(runner, n, assets, solverBudget, shipped, scratch.path()) << "\n";
         }
     }
     if (levels == 0) {

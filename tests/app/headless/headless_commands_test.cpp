@@ -91,6 +91,11 @@ TEST(HeadlessCommands, UsageMistakesExitWithTwoAndSayWhy) {
         {headless::screenshotCommand, {"--demo", "--level", "2", "--out", "x.png"}, "one of --level N, --from-start and --demo"},
         {headless::screenshotCommand, {"--demo", "--out", "x.png", "--pixels", "0x9"}, "--pixels needs WxH"},
         {headless::verifyLevelsCommand, {"--frames"}, "--frames needs a value"},
+        {headless::verifyLevelsCommand, {"--solver-budget", "-1"}, "--solver-budget needs seconds"},
+        {headless::solveCommand, {}, "solve needs --level N"},
+        {headless::solveCommand, {"--level", "2", "--budget", "0"}, "--budget needs seconds above 0"},
+        {headless::solveCommand, {"--level", "2", "--budget", "5s"}, "--budget needs seconds above 0"},
+        {headless::solveCommand, {"--level", "2", "--bogus"}, "unknown option --bogus"},
         {headless::demoCommand, {"--taps", dir.file("missing.taps")}, "cannot read"},
     };
     for (const Case& c : cases) {
@@ -209,11 +214,11 @@ TEST(HeadlessProgram, VerifyLevelsFailsForALevelWithoutAWinningSolution) {
     fs::create_directories(dir.path / "solutions");
     fs::create_directories(dir.path / "empty");
     const std::string runner = std::string(" --runner ") + TOVEL_HEADLESS_BIN;
-    Result none = program("verify-levels --assets " + dir.file("empty") + runner);
+    Result none = program("verify-levels --solver-budget 0 --assets " + dir.file("empty") + runner);
     EXPECT_EQ(none.code, 1) << "exit 2: verify-levels could not run";
     EXPECT_NE(none.out.find("no levels in"), std::string::npos) << none.out;
 
-    const std::string base = std::string("verify-levels --assets ") + TOVEL_FIXTURES + " --solutions " +
+    const std::string base = std::string("verify-levels --solver-budget 0 --assets ") + TOVEL_FIXTURES + " --solutions " +
                              dir.file("solutions") + " --frames 20" + runner;
     Result missing = program(base);
     EXPECT_EQ(missing.code, 1);
@@ -386,7 +391,7 @@ TEST(HeadlessProgram, ASolutionThatIgnoresAForcedStepFails) {
     }
     ASSERT_GT(dropped, 0) << "the solution taps the step's button";
     writeFile(dir.file("without/1.taps"), without);
-    const std::string base = std::string("verify-levels --frames 1500") + runner + " --solutions ";
+    const std::string base = std::string("verify-levels --solver-budget 0 --frames 1500") + runner + " --solutions ";
     Result with = program(base + dir.file("with"));
     EXPECT_NE(with.out.find("level 1: won in"), std::string::npos) << with.out;
     Result ignoring = program(base + dir.file("without"));
@@ -417,7 +422,7 @@ TEST(HeadlessProgram, VerifyLevelsFailsAWinOverTheTimeLimit) {
         writeFile(runner, "#!/bin/sh\necho '{\"level\": 1, \"frames\": " + std::to_string(c.frames) +
                               ", \"timelimit\": " + std::to_string(c.limit) + ", \"ispass\": true, \"isover\": false}'\n");
         fs::permissions(runner, fs::perms::owner_all);
-        Result r = program(std::string("verify-levels --assets ") + TOVEL_FIXTURES + " --solutions " +
+        Result r = program(std::string("verify-levels --solver-budget 0 --assets ") + TOVEL_FIXTURES + " --solutions " +
                            dir.file("solutions") + " --runner " + runner);
         EXPECT_EQ(r.code, c.code) << c.frames << " frames: " << r.out;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
