@@ -10,8 +10,8 @@
 
 namespace host {
 
-// Registers the level start hook (setLevelStartHook); true when this build
-// can load and play levels.
+// Registers the level start hook (setLevelStartHook) and the hint's solver
+// (installHintSolver); true when this build can load and play levels.
 bool installLevelScreen();
 
 // Registers the start scene hook (setStartSceneHook); true when this build

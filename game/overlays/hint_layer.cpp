@@ -143,6 +143,12 @@ void HintLayer::answered(const HintAnswer& answer) {
         sign_->removeFromParent(true);
         sign_ = nullptr;
     }
+    if (answer.found && answer.action.empty()) {
+        // Won without a tap: the player only has to wait.
+        close();
+        GameTip::ShowText(scene_, gameString("hintnotap"));
+        return;
+    }
     std::optional<engine::Vec2> point;
     if (answer.found) {
         point = actionPoint(answer.action);

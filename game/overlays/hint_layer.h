@@ -8,7 +8,8 @@
 // a tool's strip cell, a button; with a short text ("hintwait") when the tap
 // should wait a while. The hand claims nothing: the player's next tap is a
 // normal tap, and the hand goes with it. Or no win was found in time: the
-// layer goes and a text tip ("hintnone") says so.
+// layer goes and a text tip ("hintnone") says so; a text tip ("hintnotap")
+// also says when the level is won without another tap.
 //
 // Added to the level scene at order 102, over the other overlays; touch
 // priority -1140 while searching. Main thread only.

@@ -100,13 +100,18 @@ void writeAll(int fd, const std::string& text) {
 } // namespace
 
 std::string formatHintAnswer(const HintAnswer& answer) {
-    if (!answer.found || answer.action.empty()) return "none";
+    if (!answer.found) return "none";
+    if (answer.action.empty()) return "win";
     return "win " + std::to_string(answer.delay) + " " + answer.action;
 }
 
 bool parseHintAnswer(const std::string& line, HintAnswer& answer) {
     answer = HintAnswer{};
     if (line == "none") return true;
+    if (line == "win") {
+        answer.found = true;
+        return true;
+    }
     if (line.rfind("win ", 0) == 0) {
         const char* text = line.c_str() + 4;
         char* end = nullptr;

@@ -16,7 +16,8 @@
 //
 // The line: "win DELAY ACTION" (the first tap of the win found: wait DELAY
 // frames from the state asked about, then do ACTION, as a tap script writes
-// it after its frame: "X Y", "cell NAME", "tip NAME", "press NAME"), or
+// it after its frame: "X Y", "cell NAME", "tip NAME", "press NAME"), "win"
+// (the level is won without a tap of the player's: he only has to wait), or
 // "none".
 //
 // The worker counts as background work of the main-thread queue, so the
@@ -30,9 +31,9 @@
 #include <string>
 
 struct HintAnswer {
-    bool found = false;
+    bool found = false; // a win was found
     uint64_t delay = 0; // frames to let pass before the tap
-    std::string action; // "X Y", "cell NAME", "tip NAME" or "press NAME"
+    std::string action; // "X Y", "cell NAME", "tip NAME" or "press NAME"; empty: no tap needed
 };
 
 // Searches the running level (in the sealed child) for a win within the
