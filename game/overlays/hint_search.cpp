@@ -234,7 +234,8 @@ void makeCopy(uint64_t generation) {
 
 bool startHintSearch(std::function<void()> prepare, std::function<void(const HintAnswer&)> done) {
     SearchState& s = state();
-    if (s.searching) return false;
+    // A copy that searches makes no copies of its own.
+    if (s.searching || engine::isProcessSealed()) return false;
     s.searching = true;
     const uint64_t generation = ++s.generation;
     s.prepare = std::move(prepare);

@@ -48,7 +48,7 @@ inline constexpr int kHintDeadlineMs = 2000;
 // the wait, such as a waiting sign that takes every touch), then the
 // solver. `done` runs later on the main thread with the answer ("none" when
 // the child was late, died or said something unreadable). False, and
-// nothing happens, while another search runs.
+// nothing happens, while another search runs or in a sealed copy.
 bool startHintSearch(std::function<void()> prepare, std::function<void(const HintAnswer&)> done);
 bool isHintSearching();
 

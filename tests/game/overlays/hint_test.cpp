@@ -102,7 +102,7 @@ TEST(HintAnswerLine, ReadsWhatItWritesAndRefusesTheRest) {
     ASSERT_TRUE(parseHintAnswer(formatHintAnswer(win(3, "")), noTap));
     EXPECT_TRUE(noTap.found) << "a win without a tap of the player's";
     EXPECT_EQ(noTap.action, "");
-    for (const char* bad : {"", "win", "win 5", "win 5 ", "win x 1 2", "win -1 1 2", "win 99999999999999999999 1 2",
+    for (const char* bad : {"", "won", "win 5", "win 5 ", "win x 1 2", "win -1 1 2", "win 99999999999999999999 1 2",
                             "win 5 a\tb", "maybe"}) {
         HintAnswer back = win(1, "old");
         EXPECT_FALSE(parseHintAnswer(bad, back)) << bad;
