@@ -18,6 +18,7 @@
 #include "game/overlays/hint_search.h"
 #include "game/overlays/overlay_report.h"
 #include "game/overlays/pause_layer.h"
+#include "game/shell/strings.h"
 #include "tests/game/overlays/overlay_fixture.h"
 
 namespace {
@@ -291,21 +292,33 @@ TEST_F(HintOnLevelTest, TheHandPointsWhereTheCopyWouldTapAndGoesWithTheNextTap) 
     EXPECT_EQ(HintLayer::showing(), nullptr);
 }
 
-TEST_F(HintOnLevelTest, NoWinInTimeIsATip) {
-    setHintSolver([](double) { return HintAnswer{}; });
-    askForHint();
-    settle();
-    EXPECT_EQ(HintLayer::showing(), nullptr);
-    OverlayReport tip = showingOverlay();
-    EXPECT_EQ(tip.which, "tip");
-    EXPECT_EQ(tip.page, 0);
-    EXPECT_EQ(tip.picture, "");
-    const float elapsed = scene->elapsed;
-    frames(5);
-    EXPECT_FLOAT_EQ(scene->elapsed, elapsed) << "the tip holds the level";
-    EXPECT_EQ(closeShowingTips(), 1);
-    frames(5);
-    EXPECT_GT(scene->elapsed, elapsed);
+TEST_F(HintOnLevelTest, NoWinInTimeOrNoTapNeededIsATextTip) {
+    // The game's texts, from the built asset pack.
+    engine::files().setAssetRoot(TOVEL_ASSET_DIR);
+    ASSERT_TRUE(readStringsFile());
+    const struct {
+        HintAnswer answer;
+        const char* text;
+    } cases[] = {{HintAnswer{}, "hintnone"}, {win(0, ""), "hintnotap"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        setHintSolver([&c](double) { return c.answer; });
+        askForHint();
+        settle();
+        EXPECT_EQ(HintLayer::showing(), nullptr) << "no hand";
+        OverlayReport tip = showingOverlay();
+        EXPECT_EQ(tip.which, "tip");
+        EXPECT_EQ(tip.page, 0);
+        EXPECT_EQ(tip.picture, "");
+        EXPECT_FALSE(tip.text.empty());
+        EXPECT_EQ(tip.text, gameString(c.text));
+        const float elapsed = scene->elapsed;
+        frames(5);
+        EXPECT_FLOAT_EQ(scene->elapsed, elapsed) << "the tip holds the level";
+        EXPECT_EQ(closeShowingTips(), 1);
+        frames(5);
+        EXPECT_GT(scene->elapsed, elapsed);
+    }
 }
 
 TEST_F(HintOnLevelTest, ChallengeModeHasNoHint) {
