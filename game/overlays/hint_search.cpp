@@ -34,6 +34,7 @@
 #include <system_error>
 #include <thread>
 
+#include "engine/core/clock.h"
 #include "engine/core/log.h"
 #include "engine/core/process_seal.h"
 #include "engine/core/task_queue.h"
@@ -88,6 +89,16 @@ void writeAll(int fd, const std::string& text) {
     engine::Director& director = engine::director();
     director.setRenderer(nullptr); // draws into nothing, never the window's device
     director.input().clear();      // the original's input is the original's
+    // The search plays many frames in a moment and goes back with every
+    // restore, so the copy needs a clock that moves by the frame and is put
+    // back with the level. A host on the system clock (the phone's) gets a
+    // virtual one from now in the copy; the desktop and headless hosts
+    // already run on one.
+    if (!dynamic_cast<engine::VirtualClock*>(&engine::clock())) {
+        auto clock = std::make_shared<engine::VirtualClock>(engine::clock().timeOfDay());
+        clock->followMachineTimeZone(true);
+        engine::setClock(std::move(clock));
+    }
     SearchState& s = state();
     if (s.prepare) s.prepare();
     HintSolver solver = s.solver ? s.solver : defaultSolver();

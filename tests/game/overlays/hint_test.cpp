@@ -11,6 +11,7 @@
 #include <iterator>
 #include <thread>
 
+#include "engine/core/clock.h"
 #include "engine/core/process_seal.h"
 #include "engine/core/task_queue.h"
 #include "engine/services/settings.h"
@@ -188,6 +189,22 @@ TEST_F(HintTest, TheCopyNeitherRunsNorWaitsForTheOriginalsThreads) {
     EXPECT_TRUE(got.found);
     EXPECT_EQ(got.action, "10 10");
     EXPECT_EQ(sGlobal::money, 7) << "here the task ran";
+}
+
+TEST_F(HintTest, TheCopyOfAGameOnTheSystemClockSearchesOnAClockThatMovesByTheFrame) {
+    // The phone's host runs on the system clock. The copy plays a second of
+    // frames in a moment: on that clock its timers would see almost no time
+    // pass (and no restore could put it back).
+    engine::setClock(std::make_shared<engine::SystemClock>());
+    HintAnswer got = search([](double) {
+        const int32_t before = engine::clock().millis32();
+        for (int i = 0; i < 60; ++i) engine::director().tick();
+        return win(0, std::to_string(engine::millisSince(before, engine::clock().millis32())) + " 0");
+    });
+    EXPECT_FALSE(dynamic_cast<engine::VirtualClock*>(&engine::clock())) << "the original keeps its own clock";
+    engine::setClock(clock_);
+    EXPECT_TRUE(got.found);
+    EXPECT_EQ(got.action, "1000 0") << "60 frames are 1000 ms of the copy's clock";
 }
 
 TEST_F(HintTest, ALateOrDeadCopyIsNoWinAndLeavesNoChild) {
