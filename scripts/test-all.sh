@@ -28,8 +28,10 @@ step "thread sanitizer (threaded code)"
 # (which would ask every registered binary for its tests).
 # An entry LABEL:FILTER runs only the tests of that gtest filter: the
 # front end's other tests share one process here (ctest gives each its own)
-# and are not written for that; its threaded code is the start screen's.
-tsan_labels=(engine_core engine_services engine_assets game_store game_online "game_frontend:StartScene*")
+# and are not written for that; its threaded code is the start screen's. The
+# overlays' threaded code is the hint's: the worker that waits for the
+# searching copy and hands its answer to the main thread.
+tsan_labels=(engine_core engine_services engine_assets game_store game_online "game_frontend:StartScene*" "game_overlays:Hint*")
 scripts/build.sh build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTOVEL_SANITIZE=thread -DTOVEL_BUILD_BENCH=OFF -- help >/dev/null
 # The list is read whole first: grep -q in a pipe would end ninja early, and
 # with pipefail that reads as "no such target".
