@@ -124,7 +124,7 @@ void Director::tick() {
     actions_.update(static_cast<float>(interval_));
     scheduler_.update(interval_);
     if (next_) applyNextScene();
-    draw();
+    if (drawing_) draw();
 }
 
 void Director::draw() {
@@ -148,6 +148,7 @@ void Director::reset() {
     clear_ = {0, 0, 0, 255};
     frames_ = 0;
     animating_ = true;
+    drawing_ = true;
 }
 
 void Director::visitState(StateArchive& a) {

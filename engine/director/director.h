@@ -61,6 +61,12 @@ public:
     bool isAnimating() const { return animating_; }
 
     void tick();
+    // Whether a tick draws the scene (default true). Off, the frame is the
+    // same but for the picture: drawing changes no node's state, so a
+    // search that plays many frames unseen can leave it out. Not part of
+    // the play-time state; reset turns it back on.
+    bool drawsFrames() const { return drawing_; }
+    void setDrawsFrames(bool on) { drawing_ = on; }
     // Frames ticked since start or reset (stopped ticks not counted).
     uint64_t frameCount() const { return frames_; }
 
@@ -103,6 +109,7 @@ private:
     Color4 clear_{0, 0, 0, 255};
     uint64_t frames_ = 0;
     bool animating_ = true;
+    bool drawing_ = true;
 };
 
 Director& director();

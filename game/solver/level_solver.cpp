@@ -1,6 +1,7 @@
 #include "game/solver/level_solver.h"
 
 #include "engine/core/log.h"
+#include "engine/director/director.h"
 #include "game/level/game_scene.h"
 #include "game/solver/level_world.h"
 #include "game/solver/solver_search.h"
@@ -31,6 +32,16 @@ SolveResult solveRunningLevel(const SolveOptions& options) {
         engine::log::warn("solver: no level is running");
         return {};
     }
-    LevelWorld world; // puts the level back when it goes
-    return solveWorld(world, options);
+    // The search plays its frames unseen: drawing them would change nothing
+    // but the picture, and costs about a fifth of the search's time.
+    engine::Director& director = engine::director();
+    const bool drew = director.drawsFrames();
+    director.setDrawsFrames(false);
+    SolveResult result;
+    {
+        LevelWorld world; // puts the level back when it goes
+        result = solveWorld(world, options);
+    }
+    director.setDrawsFrames(drew);
+    return result;
 }

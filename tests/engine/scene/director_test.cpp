@@ -11,6 +11,7 @@
 #include "engine/core/task_queue.h"
 #include "engine/director/director.h"
 #include "engine/director/transition.h"
+#include "engine/scene/color_layer.h"
 #include "engine/scene/layer.h"
 #include "runtime_fixture.h"
 
@@ -138,6 +139,24 @@ TEST_F(DirectorTest, StoppedAnimationDoesNoWork) {
     director().startAnimation();
     ticks(10);
     EXPECT_NEAR(n->positionX(), 20, 1e-3);
+}
+
+TEST_F(DirectorTest, FramesUndrawnRunTheSameAndDrawNothing) {
+    tovel_test::RecordingRenderer renderer;
+    director().setRenderer(&renderer);
+    auto sprite = ColorLayer::create({255, 0, 0, 255}, 10, 10);
+    RuntimeTest::scene->addChild(sprite);
+    sprite->runAction(MoveBy::create(1, {60, 0}));
+    ticks(1);
+    ASSERT_FALSE(renderer.ops.empty());
+    renderer.ops.clear();
+    director().setDrawsFrames(false);
+    ticks(10);
+    EXPECT_TRUE(renderer.ops.empty()) << "nothing drawn";
+    EXPECT_NEAR(sprite->positionX(), 11, 1e-3) << "the frames ran";
+    EXPECT_EQ(director().frameCount(), 11u);
+    director().reset();
+    EXPECT_TRUE(director().drawsFrames()) << "a reset draws again";
 }
 
 TEST_F(DirectorTest, BadArgumentsLogAndChangeNothing) {
