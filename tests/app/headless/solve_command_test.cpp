@@ -13,42 +13,19 @@
 #include <string>
 
 #include "app/headless/json_fields.h"
+#include "tests/app/headless/program_support.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Result {
-    int code = 0;
-    std::string out;
+using headless_test::program;
+using headless_test::Result;
+using headless_test::writeFile;
+
+struct TempDir : headless_test::TempDir {
+    TempDir() : headless_test::TempDir("tovel-solve-test") {}
 };
-
-// Runs the built program; stdout collected, stderr dropped.
-Result program(const std::string& args) {
-    Result r;
-    std::string line = std::string(TOVEL_HEADLESS_BIN) + " " + args + " 2>/dev/null";
-    FILE* p = popen(line.c_str(), "r");
-    if (!p) return {-1, ""};
-    char buf[4096];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("tovel-solve-test-" + std::to_string(getpid()));
-    TempDir() {
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string file(const std::string& name) const { return (path / name).string(); }
-};
-
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path) << text;
-}
 
 } // namespace
 

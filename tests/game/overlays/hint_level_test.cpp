@@ -2,55 +2,20 @@
 // plays the level's solution on to the win, with the win's writes, and goes
 // to the background as the app does), the level it was asked on, the save
 // file, the settings file and the tool stock stay exactly as they were.
-#include <fstream>
-#include <iterator>
-
-#include "engine/assets/animation_cache.h"
-#include "engine/assets/sprite_frame_cache.h"
 #include "engine/core/task_queue.h"
 #include "engine/services/settings.h"
 #include "game/actors/hero.h"
 #include "game/level/level_snapshot.h"
 #include "game/overlays/hint_search.h"
-#include "tests/game/overlays/overlay_fixture.h"
+#include "tests/game/overlays/shipped_level_fixture.h"
 
 namespace {
 
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-class HintLevelTest : public OverlayTest {
+class HintLevelTest : public ShippedLevelTest {
 protected:
-    void SetUp() override {
-        OverlayTest::SetUp();
-        // What the start screen preloads for the shipped levels.
-        engine::files().setAssetRoot(TOVEL_ASSET_DIR);
-        for (const char* base : {"role", "tool"})
-            engine::spriteFrames().addSpriteSheet(std::string(base) + ".plist", std::string(base) + ".png");
-        for (const char* file : {"animations.plist", "animations1.plist"}) engine::animations().addAnimationFile(file);
-    }
     void TearDown() override {
         setHintSolver(nullptr);
-        OverlayTest::TearDown();
-    }
-    void tap(float x, float y) {
-        engine::director().input().touchBegan(9, x, y);
-        frames(1);
-        engine::director().input().touchEnded(9, x, y);
-    }
-    // Runs until the hero stands still (no path left, not walking or
-    // climbing) or the level is decided; false when that takes too long.
-    bool runUntilStill(int cap = 1800) {
-        for (int i = 0; i < cap; ++i) {
-            frames(1);
-            if (sGlobal::ispass || sGlobal::isover) return true;
-            if (!person || !GameScene::pGame) return false;
-            if (GameScene::pGame->road.empty() && person->state != Hero::kWalking && person->state != Hero::kClimbing)
-                return true;
-        }
-        return false;
+        ShippedLevelTest::TearDown();
     }
 };
 

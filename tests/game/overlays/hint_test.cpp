@@ -7,8 +7,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <thread>
 
 #include "engine/core/clock.h"
@@ -20,14 +18,9 @@
 #include "game/overlays/overlay_report.h"
 #include "game/overlays/pause_layer.h"
 #include "game/shell/strings.h"
-#include "tests/game/overlays/overlay_fixture.h"
+#include "tests/game/overlays/shipped_level_fixture.h"
 
 namespace {
-
-std::string fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 engine::Node* named(engine::Node* n, const std::string& name) {
     if (!n) return nullptr;
